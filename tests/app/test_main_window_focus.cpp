@@ -1,0 +1,222 @@
+// The operator's keys land where the operator is typing: after each path
+// that hides, disables or rebuilds the main window's controls, or takes the
+// focus into another window and gives it back, the next keys typed go into
+// the entry line, whose text and caret are as the operator left them, and
+// Enter stores the contact with its locator and distance; the note memo and
+// the own locator keep their texts. Every key goes to whichever widget has
+// the focus at that moment.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "core/base/geometry.h"
+#include "core/log/log.h"
+#include "platform/cp1250.h"
+#include "platform/datetime.h"
+#include "platform/files.h"
+#include "platform/message.h"
+#include "platform/paths.h"
+#include "tests/support/temp_dir.h"
+#include "windows/base/tool_window.h"
+#include "windows/expedition_description_window.h"
+#include "windows/locator_map_window.h"
+#include "windows/map_pictures.h"
+
+namespace vektrano {
+namespace {
+
+using platform::fromQString;
+using platform::toQString;
+
+void put(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class FocusTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::chmod(runtime_.path().c_str(), 0700);
+    ::setenv("VEKTRANO_HOME", home_.path().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
+    previous_ = platform::setMessageHandler([this](const platform::Message& m) {
+      messages_.push_back(m.text);
+      return m.defaultAnswer;
+    });
+    put(platform::dataFile(home(), ".zr4"), "JO70GQ;Praha\r\nJO70PO;Kozákov\r\n");
+    put(platform::dataFile(home(), ".pvk"), "JO70PO;OK1ABC Petr;1.1.2000\r\n");
+    put(platform::dataFile(home(), ".wav"), "RIFF");
+    form_ = std::make_unique<TForm1>();
+    // Every dialog cancelled: a second database is chosen as none.
+    Form1Dialogs d;
+    d.openFile = [](const std::string&, const std::string&, const std::string&,
+                    const std::string&, const std::string&) { return std::optional<std::string>(); };
+    form_->setDialogs(d);
+    form_->show();
+    form_->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), form_.get());
+    form_->log().lokportable = "JO70GQ";
+    // A named log: the description window has no reason to open.
+    form_->log().SaveFileName = home() + "/denik.qvl";
+    form_->Memo1->setPlainText(QStringLiteral("Kopec, parta"));
+    form_->vstup->setFocus();
+    messages_.clear();
+  }
+  void TearDown() override {
+    for (QWidget* w : openToolWindows()) delete w;
+    form_.reset();
+    platform::setMessageHandler(previous_);
+    ::unsetenv("VEKTRANO_HOME");
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::unsetenv("XDG_RUNTIME_DIR");
+  }
+  std::string home() const { return home_.path(); }
+
+  static QWidget* focus() { return QApplication::focusWidget(); }
+  // Typed key by key, each to the widget that has the focus then.
+  static void typed(const char* text) {
+    for (const char* c = text; *c; ++c) {
+      ASSERT_NE(focus(), nullptr);
+      QTest::keyClick(focus(), *c);
+    }
+  }
+  static void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    ASSERT_NE(focus(), nullptr);
+    QTest::keyPress(focus(), k, mods);
+    // A key that closed its window is released to none.
+    if (focus()) QTest::keyRelease(focus(), k, mods);
+  }
+  // The contact's first words typed, the caret moved back among them.
+  void startContact() {
+    typed("59 57 ok1abc jo70po");
+    form_->vstup->setCursorPosition(6);
+    line_ = form_->vstup->text();
+  }
+  // Where the operator left the line: the rest typed at the caret, Enter.
+  void finishContact() {
+    key(Qt::Key_End);
+    typed(" petr");
+    key(Qt::Key_Return);
+  }
+  // The line as the operator left it, the focus on it, the note untouched.
+  void expectLineKept(const std::string& what) {
+    EXPECT_EQ(focus(), form_->vstup) << what;
+    EXPECT_EQ(form_->vstup->text(), line_) << what;
+    EXPECT_EQ(form_->vstup->cursorPosition(), 6) << what;
+  }
+  // The last contact of the log, its note and the own locator untouched.
+  void expectStored(int count, const std::string& what) {
+    const LogDocument& log = form_->log();
+    ASSERT_EQ(log.contactCount(), count) << what;
+    EXPECT_EQ(log.Denik.cell(count, kColLokator), "JO70PO") << what;
+    EXPECT_EQ(log.Denik.cell(count, kColKm), std::to_string(vypocet("JO70GQ", "JO70PO"))) << what;
+    EXPECT_NE(log.Denik.cell(count, kColVolacka).find("Petr"), std::string::npos) << what;
+    EXPECT_EQ(form_->Memo1->toPlainText(), QStringLiteral("Kopec, parta")) << what;
+    EXPECT_EQ(fromQString(form_->lokportable->text()), "JO70GQ") << what;
+    EXPECT_TRUE(form_->vstup->text().isEmpty()) << what;
+  }
+
+  test::TempDir home_, config_, runtime_;
+  std::unique_ptr<TForm1> form_;
+  QString line_;  // the entry line as the operator left it
+  std::vector<std::string> messages_;
+  platform::MessageHandler previous_;
+};
+
+// The midnight rebuild on the window's own 950 ms timer, read from a clock
+// that says it is one second past midnight of a new day; in file mode and in
+// memory mode (whose rebuild hides the entry line behind the progress bar).
+TEST_F(FocusTest, TheMidnightRebuildGivesTheLineBack) {
+  for (bool pamet : {false, true}) {
+    const std::string what = pamet ? "memory mode" : "file mode";
+    if (pamet) form_->menuItem("MenuRam")->trigger();
+    ASSERT_EQ(form_->ticked("MenuRam"), pamet);
+    form_->vstup->setFocus();
+    startContact();
+    const platform::DateTime now = platform::now();
+    form_->setClock([now, pamet] {
+      platform::DateTime t = now;
+      t.year += pamet ? 2 : 1;
+      t.hour = 0;
+      t.minute = 0;
+      t.second = 1;
+      return t;
+    });
+    // The rebuild reports in panel 2.
+    form_->StatusBar1[2]->setText(QStringLiteral("-"));
+    const QString report = toQString(pamet ? "Načteno : " : "Počty souborů");
+    QTRY_VERIFY_WITH_TIMEOUT(form_->StatusBar1[2]->text().startsWith(report), 3000);
+    form_->setClock([] { return platform::now(); });
+    expectLineKept(what);
+    finishContact();
+    expectStored(pamet ? 2 : 1, what);
+  }
+}
+
+// The options and items that rebuild the indexes, each from a half-typed
+// line.
+TEST_F(FocusTest, MenuRebuildsGiveTheLineBack) {
+  const char* items[] = {"MenuRam",
+                         "MenuRam",
+                         "pouzevolacky2",
+                         "volackyoboje",
+                         "pouzevolacky1",
+                         "pouzelok2",
+                         "lokatoboje",
+                         "pouzelok1",
+                         "Zvolitdruhoudatabzivolaek1",
+                         "Zvolitdruhoudatabzivolaek2",
+                         "ReindexovatDatabziLOKTOR1",
+                         "ReIndexovatdatabziVOLAEK1",
+                         "ReindexovatDatabziSVTK1",
+                         "ReindexovatVECHNYDatabze1"};
+  int stored = 0;
+  for (const char* item : items) {
+    form_->vstup->setFocus();
+    startContact();
+    form_->menuItem(item)->trigger();
+    expectLineKept(item);
+    finishContact();
+    expectStored(++stored, item);
+  }
+}
+
+// The date panel stands in place of the entry line while the dates are
+// changed; a rebuild meanwhile leaves the panel and its focus as they were,
+// and the panel's button gives the line back.
+TEST_F(FocusTest, ARebuildLeavesTheDatePanelInPlace) {
+  startContact();
+  finishContact();
+  form_->menuItem("Doplnitdatumydodenku1")->trigger();
+  ASSERT_EQ(focus(), form_->Edit1);
+  for (const char* item : {"MenuRam", "MenuRam", "ReindexovatDatabziLOKTOR1"}) {
+    form_->menuItem(item)->trigger();
+    EXPECT_TRUE(form_->vstup->isHidden()) << item;
+    EXPECT_FALSE(form_->Edit1->isHidden()) << item;
+    EXPECT_EQ(focus(), form_->Edit1) << item;
+  }
+  QTest::mouseClick(form_->datumuj, Qt::LeftButton);
+  EXPECT_FALSE(form_->vstup->isHidden());
+  EXPECT_EQ(focus(), form_->vstup);
+  startContact();
+  finishContact();
+  expectStored(2, "after the date panel");
+}
+
+}  // namespace
+}  // namespace vektrano
