@@ -43,14 +43,16 @@ void processMessages() { QCoreApplication::processEvents(); }
 // has it report how long each key kept the main thread (app/key_probe.h).
 const char* testHooks() { return std::getenv("VEKTRANO_TEST_HOOKS"); }
 
-// VEKTRANO_TEST_TYPE: a line the tests that start the program (offscreen,
-// with no keyboard to type on) send to the entry line key after key, then
-// Enter, as soon as the line takes keys (the first index build hides it for
-// a moment); "vektrano-test: typed" follows.
-void typeForTests(TForm1& form, const QString& line) {
+// VEKTRANO_TEST_TYPE: lines (separated by "\n") the tests that start the
+// program (offscreen, with no keyboard to type on) send to the entry line key
+// after key, each followed by Enter and "vektrano-test: typed", as soon as
+// the line takes keys (the first index build hides it for a moment).
+void typeForTests(TForm1& form, const QString& lines) {
   auto* timer = new QTimer(&form);
   timer->setInterval(30);
-  QObject::connect(timer, &QTimer::timeout, &form, [&form, timer, line, next = 0]() mutable {
+  QObject::connect(timer, &QTimer::timeout, &form,
+                   [&form, timer, lines = lines.split(QLatin1Char('\n')), line = 0,
+                    next = 0]() mutable {
     QLineEdit* vstup = form.vstup;
     if (!vstup->isVisible() || !vstup->isEnabled()) return;
     auto click = [vstup](int key, const QString& text) {
@@ -59,16 +61,19 @@ void typeForTests(TForm1& form, const QString& line) {
       QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
       QCoreApplication::sendEvent(vstup, &release);
     };
-    if (next < line.size()) {
-      const QChar c = line[next++];
+    const QString& text = lines[line];
+    if (next < text.size()) {
+      const QChar c = text[next++];
       click(c.toUpper().unicode(), QString(c));  // ASCII keys are their upper-case codes
       return;
     }
     click(Qt::Key_Return, QStringLiteral("\r"));
-    timer->stop();
-    timer->deleteLater();
     std::fprintf(stderr, "vektrano-test: typed\n");
     std::fflush(stderr);
+    next = 0;
+    if (++line < lines.size()) return;
+    timer->stop();
+    timer->deleteLater();
   });
   timer->start();
 }

@@ -14,7 +14,8 @@
 namespace vektrano::platform {
 
 // Thrown by readInteger/readBool for a value that is missing or is not an
-// integer: readers of a window's settings stop at the first one.
+// integer: the main window's reader keeps that value's default, a tool
+// window's reader stops at the first one.
 struct RegistryValueMissing : std::runtime_error {
   using std::runtime_error::runtime_error;
 };

@@ -190,25 +190,28 @@ SettingsReadResult readMainWindowSettings(MainWindowSettings& s, const std::stri
     return result;
   }
   result.keyOpened = true;
+  // Each value on its own: the log path written at start-up must be found
+  // even before the first close has written the rest.
   for (const Value& v : readingOrder()) {
     try {
       if (auto* f = std::get_if<int S::*>(&v.field)) {
         const int n = key->readInteger(v.name);
         if (std::string_view(v.name) == "prioritka" && n > 255) {
-          result.stoppedAt = v.name;
-          break;
+          result.chybi.push_back(v.name);
+          continue;
         }
         s.*(*f) = n;
       } else if (auto* b = std::get_if<bool S::*>(&v.field)) {
         s.*(*b) = key->readBool(v.name);
-      } else {
+      } else if (key->valueExists(v.name)) {
         std::string text = key->readString(v.name);
         if (isPathValue(v.name)) text = platform::pathFromText(text);
         s.*std::get<std::string S::*>(v.field) = std::move(text);
+      } else {
+        result.chybi.push_back(v.name);
       }
     } catch (const platform::RegistryValueMissing&) {
-      result.stoppedAt = v.name;
-      break;
+      result.chybi.push_back(v.name);
     }
   }
   return result;

@@ -4,6 +4,7 @@
 // written once at shut-down. The main window applies them to its menus and
 // controls; nothing here needs a window.
 #include <string>
+#include <vector>
 
 namespace vektrano {
 
@@ -61,15 +62,15 @@ struct MainWindowSettings {
 
 struct SettingsReadResult {
   bool keyOpened = false;
-  // The first integer or Boolean value that was missing (or not an integer,
-  // or a prioritka above 255): it and every later value kept its default.
-  // Empty when every value was read.
-  std::string stoppedAt;
+  // The values that were missing, not of their type, or a prioritka above
+  // 255, in the reading order: each kept its default, the others were read.
+  std::vector<std::string> chybi;
 };
 
-// Reads the values in their fixed order into s. A missing text reads as
-// empty. When the key can be neither opened nor created the window gets top
-// 10, left 10, height 600, width 450, and an empty datumupdate becomes today.
+// Reads every value on its own into s; one that is missing or unreadable
+// keeps its default. When the key can be neither opened nor created the
+// window gets top 10, left 10, height 600, width 450, and an empty
+// datumupdate becomes today.
 SettingsReadResult readMainWindowSettings(MainWindowSettings& s, const std::string& today,
                                           const std::string& keyPath = kMainWindowKey);
 

@@ -99,7 +99,7 @@ TEST_F(SettingsTest, EveryValueSurvivesARestart) {
   S read;
   const SettingsReadResult r = readMainWindowSettings(read, "10.12.2026");
   EXPECT_TRUE(r.keyOpened);
-  EXPECT_EQ(r.stoppedAt, "");
+  EXPECT_TRUE(r.chybi.empty());
   EXPECT_TRUE(read == written);
   for (const Entry& e : kReadingOrder) {  // name the value that differs
     S one = read;
@@ -178,17 +178,11 @@ TEST_F(SettingsTest, FirstRunStoresPoprveFalse) {
   EXPECT_FALSE(read.Poprve);
 }
 
-// For every value of the reading order: with it missing, the values before it
-// are taken and, when it is an integer or a Boolean, it and every later one
-// keep their defaults; a missing text reads as empty and the reading goes on.
-TEST_F(SettingsTest, ReadingStopsAtTheFirstMissingNumber) {
+// For every value of the reading order: with it missing, every other value
+// is read and the missing one keeps its default.
+TEST_F(SettingsTest, EachValueIsReadOnItsOwn) {
   const S written = changed();
-  S blanks;  // every text empty
-  blanks.Nastaven.clear();
-  blanks.Lokportable.clear();
-  blanks.Memo.clear();
-  for (size_t i = 0; i < kReadingOrder.size(); ++i) {
-    const Entry& missing = kReadingOrder[i];
+  for (const Entry& missing : kReadingOrder) {
     test::TempDir store;
     ::setenv("XDG_CONFIG_HOME", store.path().c_str(), 1);
     ASSERT_TRUE(writeMainWindowSettings(written, "/opt/vektrano"));
@@ -197,22 +191,34 @@ TEST_F(SettingsTest, ReadingStopsAtTheFirstMissingNumber) {
       ASSERT_TRUE(key && key->deleteValue(missing.name)) << missing.name;
       ASSERT_TRUE(key->flush());
     }
-    S expected;
-    if (missing.text) {
-      expected = written;
-      missing.copy(expected, blanks);
-    } else {
-      for (size_t j = 0; j < i; ++j) kReadingOrder[j].copy(expected, written);
-    }
+    S expected = written;
+    missing.copy(expected, S{});
     S read;
     const SettingsReadResult r = readMainWindowSettings(read, "10.12.2026");
-    EXPECT_EQ(r.stoppedAt, missing.text ? "" : missing.name);
+    EXPECT_EQ(r.chybi, std::vector<std::string>{missing.name});
     EXPECT_TRUE(read == expected) << missing.name;
   }
   ::setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
 }
 
-TEST_F(SettingsTest, WrongTypeOrPriorityOutOfRangeEndsTheReading) {
+// What start-up writes before the first close: the log path alone. It is
+// read, and everything else keeps its default.
+TEST_F(SettingsTest, TheLogPathAloneIsRead) {
+  {
+    auto key = RegistryKey::open(kMainWindowKey, true);
+    ASSERT_TRUE(key);
+    key->writeString("SaveFileName", "/data/Sněžka.qvl");
+    ASSERT_TRUE(key->flush());
+  }
+  S read;
+  const SettingsReadResult r = readMainWindowSettings(read, "10.12.2026");
+  S expected;
+  expected.SaveFileName = platform::pathFromText("/data/Sněžka.qvl");
+  EXPECT_TRUE(read == expected);
+  EXPECT_EQ(r.chybi.size(), kReadingOrder.size() - 1);
+}
+
+TEST_F(SettingsTest, AValueOfTheWrongTypeOrAPriorityOutOfRangeKeepsItsDefault) {
   const S written = changed();
   struct Case {
     const char* name;
@@ -231,12 +237,10 @@ TEST_F(SettingsTest, WrongTypeOrPriorityOutOfRangeEndsTheReading) {
       c.spoil(*key);
     }
     S read;
-    EXPECT_EQ(readMainWindowSettings(read, "10.12.2026").stoppedAt, c.name);
-    S expected;
-    for (const Entry& e : kReadingOrder) {
-      if (std::string_view(e.name) == c.name) break;
-      e.copy(expected, written);
-    }
+    EXPECT_EQ(readMainWindowSettings(read, "10.12.2026").chybi, std::vector<std::string>{c.name});
+    S expected = written;
+    for (const Entry& e : kReadingOrder)
+      if (std::string_view(e.name) == c.name) e.copy(expected, S{});
     EXPECT_TRUE(read == expected) << c.name;
   }
   // 255 is still a priority.
@@ -244,7 +248,7 @@ TEST_F(SettingsTest, WrongTypeOrPriorityOutOfRangeEndsTheReading) {
   s.prioritka = 255;
   ASSERT_TRUE(writeMainWindowSettings(s, "/opt/vektrano"));
   S read;
-  EXPECT_EQ(readMainWindowSettings(read, "x").stoppedAt, "");
+  EXPECT_TRUE(readMainWindowSettings(read, "x").chybi.empty());
   EXPECT_EQ(read.prioritka, 255);
 }
 
@@ -390,7 +394,7 @@ TEST_F(SettingsTest, TwoProcessesWritingAtOnceKeepTheStoreValid) {
     S read;
     const SettingsReadResult r =
         readMainWindowSettings(read, "x", std::string(kProgramKey) + who);
-    EXPECT_EQ(r.stoppedAt, "") << who;
+    EXPECT_TRUE(r.chybi.empty()) << who;
     EXPECT_EQ(read.Kanal, 39) << who;
     EXPECT_EQ(read.Memo, std::string(who) + " 39");
     auto extra = RegistryKey::open(std::string(kProgramKey) + who + "_extra", false);
