@@ -9,6 +9,7 @@
 #include "core/log/log_file.h"
 #include "platform/cp1250.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/gui/application.h"
 
 namespace vektrano {
@@ -63,6 +64,18 @@ bool mayReplace(QWidget* dialog, const std::string& chosen, const std::string& o
   return box.exec() == QMessageBox::Yes;
 }
 
+// The crash backup is deleted at every normal close: no log may live in it.
+// False (after saying so) when chosen names it.
+bool notTheBackup(QWidget* dialog, const std::string& chosen, bool opening) {
+  const std::string zaloha = platform::joinPath(platform::programFolder(), "zaloha.qvl");
+  if (!jeZaloha(chosen, zaloha)) return true;
+  const std::string title = platform::applicationTitle();
+  QMessageBox box(QMessageBox::Warning, toQString(title.empty() ? "VEKTRANO" : title),
+                  toQString(zpravaZalohaNeniDenik(zaloha, opening)), QMessageBox::Ok, dialog);
+  box.exec();
+  return false;
+}
+
 // Qt's own dialog, never the desktop's: only it reports every folder entered.
 void prepare(QFileDialog& d, const std::string& dataFolder, const std::string& current) {
   d.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -85,7 +98,8 @@ std::optional<std::string> zvolUlozeniDeniku(QWidget* parent, const std::string&
                                              const std::string& current) {
   const std::string own = current.empty() ? std::string() : logTargetName(current);
   LogFileDialog d(parent, toQString(title), [own](QWidget* dialog, const std::string& chosen) {
-    return mayReplace(dialog, chosen, own,
+    return notTheBackup(dialog, chosen, false) &&
+           mayReplace(dialog, chosen, own,
                       " již existuje.\n\nPřepsat jej tímto deníkem ?");
   });
   d.setAcceptMode(QFileDialog::AcceptSave);
@@ -103,7 +117,8 @@ std::optional<std::string> zvolOtevreniDeniku(QWidget* parent, const std::string
   // An old csv log is written under its ".qvl" name from then on.
   LogFileDialog d(parent, toQString("Vyber deník pro otevření :"),
                   [](QWidget* dialog, const std::string& chosen) {
-                    return mayReplace(dialog, chosen, chosen,
+                    return notTheBackup(dialog, chosen, true) &&
+                           mayReplace(dialog, chosen, chosen,
                                       " již existuje a deník otevřený z " +
                                           platform::pathText(chosen) +
                                           " by jej při uložení přepsal.\n\n"

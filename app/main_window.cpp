@@ -1469,7 +1469,11 @@ bool TForm1::FormCloseQuery() {
   }
   shutdown_ = std::make_unique<ShutdownContext>(log_, settings_, *this);
   shutdown_->startupEnded = terminate_;
-  return vektrano::FormCloseQuery(*shutdown_);
+  if (vektrano::FormCloseQuery(*shutdown_)) return true;
+  // The contacts are only in memory: the program stays until the operator
+  // has made room or saved the log elsewhere and closes again.
+  konecBezOdmitnuti_ = false;
+  return false;
 }
 
 void TForm1::FormClose() {

@@ -126,7 +126,16 @@ StoreResult ulozSpojeni(const std::string& line, const StoreOptions& o, LogDocum
   r.zapsanDenik = zapis.denik;
   r.zapsanaZaloha = zapis.zaloha;
   r.revizePredPridanim = zapis.revizePredPridanim;
-  if (log.SaveFileName.empty() && !state.bezJmenaOznameno) {
+  if (!zapis.denik && !zapis.zaloha) {
+    // Neither file took it: no message may send the operator to a file.
+    platform::showMessage(
+        std::string(log.SaveFileName.empty()
+                        ? "Deník zatím nemá jméno souboru a zálohu se nepodařilo uložit, "
+                        : "Deník ani zálohu se nepodařilo uložit, ") +
+            "spojení je jen na obrazovce.\r\n\r\nUvolni místo na disku (další spojení pak "
+            "uloží vše), nebo ulož deník jinam [CTRL+U].",
+        platform::MessageKind::Error);
+  } else if (log.SaveFileName.empty() && !state.bezJmenaOznameno) {
     // A new log not yet described has no file of its own: the contacts live
     // in the crash backup until the description names the log. Told and
     // offered the description once: the later contacts are typed on in the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "core/base/geometry.h"
@@ -414,6 +415,30 @@ NacteniVysledek nactiZalohu(LogDocument& log, const TabulkaSynonym& synonyma) {
   return nactidataSoubor(log, log.ZalohaFileName, synonyma);
 }
 
+bool jeZaloha(const std::string& path, const std::string& zaloha) {
+  if (path.empty() || zaloha.empty()) return false;
+  const fs::path a = platform::fsPath(logTargetName(path));
+  const fs::path b = platform::fsPath(logTargetName(zaloha));
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec)) return true;
+  // Not there yet: the same name once written.
+  std::error_code ea, eb;
+  const fs::path ca = fs::weakly_canonical(fs::absolute(a, ea), ea);
+  const fs::path cb = fs::weakly_canonical(fs::absolute(b, eb), eb);
+  return !ea && !eb && ca == cb;
+}
+
+std::string zpravaZalohaNeniDenik(const std::string& zaloha, bool otevreni) {
+  const std::string name = platform::pathText(logTargetName(zaloha));
+  if (otevreni)
+    return "Soubor " + name +
+           " je záloha pro případ nestandardního ukončení programu, jako deník jej otevřít "
+           "nelze.\r\n\r\nPo nestandardním ukončení ji program obnoví sám při dalším spuštění.";
+  return "Soubor " + name +
+         " je záloha pro případ nestandardního ukončení programu, deník do něj uložit nelze "
+         "(při řádném ukončení programu se maže).\r\n\r\nZvol jiné jméno souboru.";
+}
+
 std::string nazevBezpecnostniKopie(const std::string& folder, const platform::DateTime& t) {
   std::string stamp = platform::formatDateTime(t);
   for (char& c : stamp)
@@ -440,6 +465,11 @@ bool NovyDenik(LogDocument& log, const std::optional<std::string>& chosen,
   if (log.busy) return false;
   if (chosen) {
     if (chosen->empty()) return false;
+    if (jeZaloha(*chosen, log.ZalohaFileName)) {
+      platform::showMessage(zpravaZalohaNeniDenik(log.ZalohaFileName, false),
+                            platform::MessageKind::Warning);
+      return false;
+    }
     const std::string previous = log.SaveFileName;
     log.SaveFileName = logTargetName(*chosen);
     if (!ulozdata(log, log.SaveFileName)) {
@@ -467,8 +497,18 @@ bool UlozJakoQVL(LogDocument& log, const std::optional<std::string>& chosen,
                  const std::string& dataFolder) {
   if (chosen) {
     if (chosen->empty()) return false;
+    if (jeZaloha(*chosen, log.ZalohaFileName)) {
+      platform::showMessage(zpravaZalohaNeniDenik(log.ZalohaFileName, false),
+                            platform::MessageKind::Warning);
+      return false;
+    }
+    // The path follows what was written: a name that took nothing is not
+    // the log's file.
+    const std::string previous = log.SaveFileName;
     log.SaveFileName = logTargetName(*chosen);
-    return ulozdata(log, log.SaveFileName);
+    if (ulozdata(log, log.SaveFileName)) return true;
+    log.SaveFileName = previous;
+    return false;
   }
   if (log.contactCount() >= 1)
     bezpecnostniKopie(log, dataFolder, true, "Data deníku jsou uložena v souboru :");
@@ -478,6 +518,11 @@ bool UlozJakoQVL(LogDocument& log, const std::optional<std::string>& chosen,
 NacteniVysledek NactiDataQVL(LogDocument& log, const std::optional<std::string>& chosen,
                              const std::string& dataFolder, const TabulkaSynonym& synonyma) {
   if (!chosen || chosen->empty() || log.busy) return {};
+  if (jeZaloha(*chosen, log.ZalohaFileName)) {
+    platform::showMessage(zpravaZalohaNeniDenik(log.ZalohaFileName, true),
+                          platform::MessageKind::Warning);
+    return {};
+  }
   if (log.contactCount() >= 1 &&
       bezpecnostniKopie(log, dataFolder, false, "Data předchozího deníku jsou uložena v souboru :")
           .empty())
@@ -488,6 +533,17 @@ NacteniVysledek NactiDataQVL(LogDocument& log, const std::optional<std::string>&
   if (v.ok) log.SaveFileName = logTargetName(*chosen);
   return v;
 }
+
+namespace {
+
+// The csv logs already named as not renamed in this run: every dialog that
+// enters their folder tries again, but the operator hears of each once.
+std::set<std::string>& neprejmenovaneOznamene() {
+  static std::set<std::string> oznamene;
+  return oznamene;
+}
+
+}  // namespace
 
 int CSVprejmenujQVL(const std::string& folder, const NeprejmenovanyCSV& selhalo) {
   int renamed = 0;
@@ -508,7 +564,7 @@ int CSVprejmenujQVL(const std::string& folder, const NeprejmenovanyCSV& selhalo)
     to.replace_extension(".qvl");
     if (platform::renameNoReplace(platform::fromFsPath(p), platform::fromFsPath(to)))
       ++renamed;
-    else if (selhalo)
+    else if (selhalo && neprejmenovaneOznamene().insert(platform::fromFsPath(p)).second)
       selhalo(platform::fromFsPath(p), platform::fromFsPath(to));
   }
   return renamed;

@@ -91,6 +91,13 @@ bool PrevodEXP(LogDocument& log, const std::string& expName);
 bool ulozZalohu(LogDocument& log);
 NacteniVysledek nactiZalohu(LogDocument& log, const TabulkaSynonym& synonyma);
 
+// True when path, written as a log (its ".qvl" name), would be the crash
+// backup zaloha: a normal close deletes that file, so no log may live in it.
+bool jeZaloha(const std::string& path, const std::string& zaloha);
+// The refusal of the crash backup as the file of a log: to save it there
+// (New, Save) or to open it (Open).
+std::string zpravaZalohaNeniDenik(const std::string& zaloha, bool otevreni);
+
 // Name of a safety copy: folder + "/zaloha_" + date and time with ".", " "
 // and ":" as "_" (no extension; the writer adds ".qvl").
 std::string nazevBezpecnostniKopie(const std::string& folder, const platform::DateTime& t);
@@ -106,22 +113,25 @@ std::string bezpecnostniKopie(LogDocument& log, const std::string& folder, bool 
 // nothing when it was cancelled (then a log with contacts gets a safety copy
 // in dataFolder). Afterwards the log is empty, unnamed and without
 // description, and true is returned: the description window is to be shown.
-// When the old log could not be written anywhere, it stays and false is
-// returned.
+// When the old log could not be written anywhere, or the name is the crash
+// backup's (refused with a message), it stays and false is returned.
 bool NovyDenik(LogDocument& log, const std::optional<std::string>& chosen,
                const std::string& dataFolder);
 
-// Save (`UlozJakoQVL`): a confirmed name (its extension made ".qvl") becomes the log path and the log is
-// written there; cancelled with contacts, a safety copy. True when the log
-// was written under the chosen name.
+// Save (`UlozJakoQVL`): a confirmed name (its extension made ".qvl") becomes
+// the log path and the log is written there; cancelled with contacts, a
+// safety copy. True when the log was written under the chosen name; when it
+// was not (or the name is the crash backup's, refused with a message), the
+// log keeps its previous path.
 bool UlozJakoQVL(LogDocument& log, const std::optional<std::string>& chosen,
                  const std::string& dataFolder);
 
 // Open (`NactiDataQVL`): with a chosen file, a log with contacts gets a
 // safety copy first, then the file is read and its ".qvl" name becomes the
 // log path.
-// Nothing happens when cancelled, when the safety copy fails or when the file
-// cannot be read (the previous log and its path stay). After ok the window
+// Nothing happens when cancelled, when the safety copy fails, when the file
+// is the crash backup (refused with a message) or when it cannot be read
+// (the previous log and its path stay). After ok the window
 // scrolls to the end and shows the description window.
 NacteniVysledek NactiDataQVL(LogDocument& log, const std::optional<std::string>& chosen,
                              const std::string& dataFolder, const TabulkaSynonym& synonyma);
@@ -129,7 +139,8 @@ NacteniVysledek NactiDataQVL(LogDocument& log, const std::optional<std::string>&
 // `CSVprejmenujQVL`: every "*.csv" of folder (extension in any case) whose
 // first line starts with a valid locator is renamed to ".qvl", never over an
 // existing file. Returns how many were renamed; selhalo, when given, hears
-// of every such file that could not be renamed (old and new path).
+// of each such file that could not be renamed (old and new path) once in a
+// run of the program, however many dialogs enter its folder.
 using NeprejmenovanyCSV = std::function<void(const std::string& from, const std::string& to)>;
 int CSVprejmenujQVL(const std::string& folder, const NeprejmenovanyCSV& selhalo = {});
 

@@ -61,15 +61,19 @@ struct ShutdownContext {
   // Start-up decided to end the program: closing writes nothing at all.
   bool startupEnded = false;
 
-  // Set by FormCloseQuery: the contacts are on disk (under the log path or
-  // in a safety copy) although no log path is set.
-  bool ulozenoJinam = false;
+  // Set by FormCloseQuery: where the contacts stand on disk.
+  bool denikZapsan = false;    // under the log path just chosen or kept
+  bool ulozenoJinam = false;   // in a safety copy, no log path being set
+  bool zalohaZapsana = false;  // only in the crash backup, just written
 };
 
 // Step 3 of FormCloseQuery, after odmitnoutZavreni gave nothing: a log with
 // contacts is written under its path (at least 8 characters), else Save runs
 // (a cancelled dialog writes a "zaloha_" safety copy into the data folder).
-// The close is always allowed: returns true.
+// When neither could be written, the crash backup is written with every
+// contact and named in a message. When that fails too, the contacts are only
+// in memory: the message says so and how to save them, and the close is
+// refused (false), so that the operator can free space or save elsewhere.
 bool FormCloseQuery(ShutdownContext& ctx);
 
 struct ZavreniVysledek {
@@ -78,9 +82,10 @@ struct ZavreniVysledek {
   bool nastaveniZapsano = false;  // the settings reached the registry
 };
 
-// FormClose: the final write of the log, then the crash backup is deleted
-// only when that write succeeded (otherwise it stays and the user is told
-// where), then every setting is written.
+// FormClose: the final write of the log (unless FormCloseQuery just made
+// it), then the crash backup is deleted only when the log holds every
+// contact and is another file, then every setting is written; settings that
+// could not be written are named in a message.
 ZavreniVysledek FormClose(ShutdownContext& ctx);
 
 }  // namespace vektrano

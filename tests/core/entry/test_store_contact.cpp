@@ -249,7 +249,10 @@ TEST_F(StoreContact, EachFailingWriteStepKeepsTheContactAndTheNextEnterWritesAll
       EXPECT_EQ(r.zapsanaZaloha, c.failing == "denik") << what;
       EXPECT_EQ(log.Denik.rowCount(), 3) << what;
       const std::string failed = folder.file(c.failing == "zaloha" ? "zaloha.qvl" : "denik.qvl");
-      EXPECT_EQ(messages, std::vector<std::string>{"Chyba I/O při ukládání záložního souboru : " + failed}) << what;
+      EXPECT_EQ(messages.at(0), "Chyba I/O při ukládání záložního souboru : " + failed) << what;
+      // With neither file written, the next message says the contact is only
+      // on the screen.
+      EXPECT_EQ(messages.size(), c.failing.empty() ? 2u : 1u) << what;
     }
     // The file that failed holds what it held before, whole.
     if (c.failing != "zaloha") {

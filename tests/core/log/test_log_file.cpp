@@ -493,6 +493,17 @@ TEST(LogCommands, CsvLogsAreRenamedWhenTheyStartWithALocator) {
             0);
   EXPECT_EQ(failed, (std::vector<std::pair<std::string, std::string>>{
                         {dir.file("c.csv"), dir.file("c.qvl")}, {dir.file("d.csv"), dir.file("d.qvl")}}));
+
+  // Every dialog entering the folder tries again; each file is named once.
+  failed.clear();
+  writeFile(dir.file("e.csv"), "JO70PO;1;\r\n");
+  writeFile(dir.file("e.qvl"), "existing");
+  for (int dialog = 0; dialog < 3; ++dialog)
+    EXPECT_EQ(CSVprejmenujQVL(dir.path(), [&](const std::string& from, const std::string& to) {
+                failed.emplace_back(from, to);
+              }),
+              0);
+  EXPECT_EQ(failed, (std::vector<std::pair<std::string, std::string>>{{dir.file("e.csv"), dir.file("e.qvl")}}));
 }
 
 TEST(LogCommands, ScrollToTheEnd) {
