@@ -132,8 +132,8 @@ StoreResult ulozSpojeni(const std::string& line, const StoreOptions& o, LogDocum
         std::string(log.SaveFileName.empty()
                         ? "Deník zatím nemá jméno souboru a zálohu se nepodařilo uložit, "
                         : "Deník ani zálohu se nepodařilo uložit, ") +
-            "spojení je jen na obrazovce.\r\n\r\nUvolni místo na disku (další spojení pak "
-            "uloží vše), nebo ulož deník jinam [CTRL+U].",
+            "spojení je jen na obrazovce.\r\n\r\nUvolni místo na disku nebo odstraň jinou příčinu "
+            "chyby (další spojení pak uloží vše), nebo ulož deník jinam [CTRL+U].",
         platform::MessageKind::Error);
   } else if (log.SaveFileName.empty() && !state.bezJmenaOznameno) {
     // A new log not yet described has no file of its own: the contacts live

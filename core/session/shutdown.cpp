@@ -53,9 +53,9 @@ bool FormCloseQuery(ShutdownContext& ctx) {
     return true;
   }
   platform::showMessage(
-      "Deník se nepodařilo uložit ani do zálohy, spojení (" + std::to_string(log.contactCount()) +
-          ") jsou jen v paměti programu.\r\n\r\nProgram proto zůstává spuštěn: uvolni místo na "
-          "disku a ukonči jej znovu, nebo ulož deník jinam [CTRL+U].",
+      "Deník se nepodařilo uložit ani do zálohy: spojení, která v nich chybí, jsou jen v paměti "
+      "programu.\r\n\r\nProgram proto zůstává spuštěn: uvolni místo na disku a ukonči jej "
+      "znovu, nebo ulož deník jinam [CTRL+U].",
       platform::MessageKind::Error);
   return false;
 }

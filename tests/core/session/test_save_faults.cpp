@@ -204,15 +204,15 @@ TEST_F(SaveFaults, AContactInNoFileKeepsTheProgramRunning) {
       EXPECT_EQ(rec.texts[0], kIoError + home.file("denik.qvl"));
       EXPECT_EQ(rec.texts[1],
                 "Deník ani zálohu se nepodařilo uložit, spojení je jen na obrazovce.\r\n\r\n"
-                "Uvolni místo na disku (další spojení pak uloží vše), nebo ulož deník jinam "
-                "[CTRL+U].");
+                "Uvolni místo na disku nebo odstraň jinou příčinu chyby (další spojení pak uloží "
+                "vše), nebo ulož deník jinam [CTRL+U].");
       rec.texts.clear();
       EXPECT_FALSE(close());
       ASSERT_FALSE(rec.texts.empty());
       EXPECT_EQ(rec.texts.back(),
-                "Deník se nepodařilo uložit ani do zálohy, spojení (2) jsou jen v paměti "
-                "programu.\r\n\r\nProgram proto zůstává spuštěn: uvolni místo na disku a ukonči "
-                "jej znovu, nebo ulož deník jinam [CTRL+U].");
+                "Deník se nepodařilo uložit ani do zálohy: spojení, která v nich chybí, jsou jen "
+                "v paměti programu.\r\n\r\nProgram proto zůstává spuštěn: uvolni místo na disku "
+                "a ukonči jej znovu, nebo ulož deník jinam [CTRL+U].");
       for (const std::string& t : rec.texts) EXPECT_EQ(t.find("je uloženo"), std::string::npos);
       EXPECT_EQ(onDisk(home.file("denik.qvl")), kTitle + kPetr);
       EXPECT_EQ(onDisk(home.file("zaloha.qvl")), kTitle + kPetr);
@@ -244,8 +244,8 @@ TEST_F(SaveFaults, ANamelessLogWhoseBackupFailsIsOnlyOnTheScreen) {
                 (std::vector<std::string>{
                     kIoError + home.file("zaloha.qvl"),
                     "Deník zatím nemá jméno souboru a zálohu se nepodařilo uložit, spojení je jen "
-                    "na obrazovce.\r\n\r\nUvolni místo na disku (další spojení pak uloží vše), nebo "
-                    "ulož deník jinam [CTRL+U]."}));
+                    "na obrazovce.\r\n\r\nUvolni místo na disku nebo odstraň jinou příčinu chyby "
+                    "(další spojení pak uloží vše), nebo ulož deník jinam [CTRL+U]."}));
     }
     // Once the backup can be written, the next contact says where both are.
     fs::remove_all(home.file("zaloha.qvl"));
