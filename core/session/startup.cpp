@@ -127,12 +127,28 @@ std::string absoluteArgument(const std::string& arg) {
 }
 
 // The contacts of a log file as its lines stand (no sort, no recalculation),
-// empty when it cannot be read.
-Grid contactsOf(const std::string& path) {
+// empty when there is no such file; nothing when it stands but cannot be
+// read.
+std::optional<Grid> contactsOf(const std::string& path) {
   LogDocument doc;
-  if (path.empty()) return doc.Denik;
-  if (const std::optional<std::string> data = platform::readWholeFile(path)) parseLog(*data, doc);
+  if (path.empty() || !platform::fileExists(path)) return doc.Denik;
+  const std::optional<std::string> data = platform::readWholeFile(path);
+  if (!data) return std::nullopt;
+  parseLog(*data, doc);
   return doc.Denik;
+}
+
+// The last log stands but cannot be read: it is never written over, so the
+// log goes on without a name (its contacts in the crash backup).
+void unreadableLog(LogDocument& log) {
+  if (log.SaveFileName.empty()) return;
+  const std::string path = logTargetName(log.SaveFileName);
+  if (contactsOf(path)) return;
+  showMessage("Chyba I/O při čtení souboru : " + platform::pathText(path) +
+                  "\r\n\r\nDeník se do tohoto souboru ukládat nebude, aby nebyl přepsán. "
+                  "Spojení se ukládají do zálohy, deník ulož pod jiným jménem [CTRL+U].",
+              platform::MessageKind::Error);
+  log.SaveFileName.clear();
 }
 
 // The crash backup as a safety copy "zaloha_<date time>.qvl" in the data
@@ -172,12 +188,33 @@ bool recover(StartupContext& ctx, StartupResult& r) {
   if (!platform::fileExists(backup)) return false;
   showMessage("Probíhá obnovení po nesdandardním ukončení programu VEKTRANO");
 
-  const Grid fromBackup = contactsOf(backup);
+  const std::optional<Grid> readBackup = contactsOf(backup);
   const std::string target = log.SaveFileName.empty() ? "" : logTargetName(log.SaveFileName);
-  const Grid fromLog = contactsOf(target);
+  const Grid fromLog = contactsOf(target).value_or(LogDocument().Denik);
+  bool readLog = false;
+  if (!readBackup) {
+    // A backup that cannot be read is never written over by the next
+    // contact: it goes aside under a name of its own, the log is read.
+    readError(backup);
+    const std::string aside = nazevBezpecnostniKopie(ctx.programFolder, ctx.now) + ".qvl";
+    if (platform::renameNoReplace(backup, aside)) {
+      r.obnova = Obnova::BezpecnostniKopie;
+      r.bezpecnostniKopie = aside;
+      showMessage("Zálohu z nestandardního ukončení se nepodařilo přečíst, zůstává v souboru :\r\n\r\n" +
+                      platform::pathText(aside),
+                  platform::MessageKind::Warning);
+    }
+    if (!target.empty()) {
+      showMessage("Jdu načítat data deníku : " + platform::pathText(log.SaveFileName));
+      ctx.ui.logLoaded(nactidata(log, ctx.synonyma));
+      readLog = true;
+    }
+    showMessage("Obnovení provedeno ...");
+    return readLog;
+  }
+  const Grid& fromBackup = *readBackup;
   const int backupContacts = std::max(0, fromBackup.rowCount() - 1);
 
-  bool readLog = false;
   if (target.empty()) {
     // No log to restore into: the contacts must not be lost at the next close.
     if (backupContacts > 0) {
@@ -545,6 +582,7 @@ StartupResult runStartup(StartupContext& ctx) {
   r.prvniPripominka = UpdateReminder::afterStart(ctx.now).moment();
   ctx.ui.setStatusPanel(1, kVersionText);
 
+  if (!logRead) unreadableLog(log);
   if (recover(ctx, r)) logRead = true;
   if (!logRead && log.SaveFileName.size() > 7) ctx.ui.logLoaded(nactidata(log, ctx.synonyma));
 

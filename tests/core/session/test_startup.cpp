@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -26,6 +27,7 @@
 #include "platform/message.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/message_recorder.h"
 
@@ -539,6 +541,55 @@ TEST_F(StartupTest, Recovery) {
       EXPECT_EQ(rec.texts.back(), "Obnovení provedeno ...");
     } else {
       EXPECT_TRUE(rec.texts.empty());
+    }
+  }
+}
+
+// The last log or the crash backup stands but cannot be read: neither is
+// ever written over. The log goes on without a name, the backup is kept
+// aside under a name of its own, and the operator is told.
+TEST_F(StartupTest, ALogOrBackupThatCannotBeReadIsNeverWrittenOver) {
+  provideRequired();
+  const std::string logPath = data() + "/denik.qvl";
+  const std::string backup = home() + "/zaloha.qvl";
+  const std::vector<std::string> inLog = {"Petr", "Karel"}, inBackup = {"Petr", "Karel", "Jana"};
+  for (const char* unreadable : {"denik.qvl", "zaloha.qvl"}) {
+    SCOPED_TRACE(unreadable);
+    for (const std::string& f : safetyCopies(data())) fs::remove(f);
+    for (const std::string& f : safetyCopies(home())) fs::remove(f);
+    storeSettings(logPath);
+    writeLog(logPath, inLog);
+    writeLog(backup, inBackup);
+    const std::string logBytes = *readWholeFile(logPath), backupBytes = *readWholeFile(backup);
+    rec.texts.clear();
+    log = LogDocument();
+    StartupResult r;
+    {
+      test::FileFaults faults;
+      faults.fail(platform::FileStep::Open, EACCES, unreadable);
+      r = run();
+    }
+    EXPECT_EQ(readWholeFile(logPath), logBytes);
+    if (std::string(unreadable) == "denik.qvl") {
+      EXPECT_TRUE(rec.has("Chyba I/O při čtení souboru : " + logPath +
+                          "\r\n\r\nDeník se do tohoto souboru ukládat nebude, aby nebyl přepsán. "
+                          "Spojení se ukládají do zálohy, deník ulož pod jiným jménem [CTRL+U]."));
+      EXPECT_EQ(log.SaveFileName, "");
+      // The backup's contacts belong to no log now: kept as a copy.
+      EXPECT_EQ(r.obnova, Obnova::BezpecnostniKopie);
+      ASSERT_EQ(safetyCopies(data()).size(), 1u);
+      EXPECT_EQ(callsIn(safetyCopies(data())[0]), inBackup);
+    } else {
+      EXPECT_TRUE(rec.has("Chyba I/O při čtení souboru : " + backup));
+      EXPECT_FALSE(fs::exists(backup));
+      const auto aside = safetyCopies(home());
+      ASSERT_EQ(aside.size(), 1u);
+      EXPECT_EQ(readWholeFile(aside[0]), backupBytes);
+      EXPECT_EQ(r.bezpecnostniKopie, aside[0]);
+      EXPECT_TRUE(rec.has("Zálohu z nestandardního ukončení se nepodařilo přečíst, zůstává v souboru "
+                          ":\r\n\r\n" + aside[0]));
+      EXPECT_EQ(log.SaveFileName, logPath);
+      EXPECT_EQ(callsIn(log), inLog);
     }
   }
 }
