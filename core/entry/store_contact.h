@@ -2,7 +2,9 @@
 // Enter in the entry line: the contact just parsed is completed by the
 // options (time, date, channel, reports from the report table, azimuth
 // note), appended as the next row of the log grid and written at once to the
-// log file and to the crash backup "zaloha.qvl". Plain logic; the window
+// log file and to the crash backup "zaloha.qvl". A message names the backup
+// as the contact's place only when it was written; with neither file written
+// it says the contact is only on the screen. Plain logic; the window
 // applies the returned texts and starts the effects.
 #include <cstdint>
 #include <functional>
