@@ -46,6 +46,7 @@
 #include "platform/message.h"
 #include "platform/paths.h"
 #include "windows/base/contact_effects.h"
+#include "windows/base/grid_keys.h"
 #include "windows/base/grid_table_model.h"
 #include "windows/base/tool_window.h"
 #include "windows/expedition_description_window.h"
@@ -106,6 +107,16 @@ class MouseFilter : public QObject {
 
  private:
   std::function<void(QEvent*)> fn_;
+};
+
+// The grid's keys: fn says whether it took the event.
+class KeyFilter : public QObject {
+ public:
+  KeyFilter(QObject* parent, std::function<bool(QEvent*)> fn) : QObject(parent), fn_(std::move(fn)) {}
+  bool eventFilter(QObject*, QEvent* event) override { return fn_(event); }
+
+ private:
+  std::function<bool(QEvent*)> fn_;
 };
 
 // Runs fn once, queued after the window's first show.
@@ -298,6 +309,7 @@ void TForm1::createControls() {
   Denik->horizontalHeader()->setHighlightSections(false);
   // Column widths are exact: a 1-pixel time column stays 1 pixel.
   Denik->horizontalHeader()->setMinimumSectionSize(0);
+  tabOpoustiMrizku(Denik);
 
   // Side lists over the grid, hidden until the look-ups fill them.
   SeznamMest = named(new SideList(client_, SideList::Rows::EachMeasured), "SeznamMest");
@@ -489,7 +501,9 @@ void TForm1::createEntryLine() {
     if (!list) return;
     list->show();
     list->setFocus();
-    if (list->count() > 1) list->setCurrentRow(1);
+    // Line 1 when there is a line between heading and footer; never the
+    // footer of an empty list.
+    list->setCurrentRow(list->count() > 2 ? 1 : -1);
   };
   h.focusGrid = [this] {
     Denik->show();
@@ -823,6 +837,50 @@ void TForm1::connectEditing() {
       DenikMouseUp();
     }
   }));
+  // The grid from the keyboard. F2 or Enter on a row does what a double
+  // click does: editing mode and the current cell in its editor; Esc goes
+  // back to the entry line, which leaves the grid as a click elsewhere does.
+  // The Menu key's pop-up acts on the current row. Keys typed into a cell's
+  // editor are the editor's (an Enter it ignores comes here too).
+  Denik->installEventFilter(new KeyFilter(this, [this](QEvent* e) {
+    if (!created_ || QApplication::focusWidget() != Denik) return false;
+    if (e->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(e)->reason() == QContextMenuEvent::Keyboard) {
+      const QModelIndex i = Denik->currentIndex();
+      selectCell(i.isValid() ? model_->gridRow(i.row()) : 0, i.isValid() ? i.column() : 0);
+      return false;
+    }
+    if (e->type() != QEvent::KeyPress) return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return false;
+    switch (k->key()) {
+      case Qt::Key_F2:
+      case Qt::Key_Return:
+      case Qt::Key_Enter: {
+        const QModelIndex i = Denik->currentIndex();
+        if (!i.isValid() || Denik->state() == QAbstractItemView::EditingState) return false;
+        DenikDblClick();
+        Denik->edit(i);
+        return true;
+      }
+      case Qt::Key_Escape:
+        focusVstup();
+        return true;
+      default:
+        return false;
+    }
+  }));
+  // The current row moved by keys: as a click on that row, its summary in
+  // the caption and the pop-up's row (moves the program makes while the grid
+  // is not in use change neither).
+  connect(Denik->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& now) {
+            if (!created_ || !Denik->hasFocus() || !now.isValid()) return;
+            vybranyRadek_ = model_->gridRow(now.row());
+            vybranySloupec_ = now.column();
+            if (vybranyRadek_ >= 1 && vybranyRadek_ < log_.Denik.rowCount())
+              setWindowTitle(q(TitulekRadku(log_, vybranyRadek_)));
+          });
   // Columns are resized on the title row.
   Denik->horizontalHeader()->viewport()->installEventFilter(
       new MouseFilter(this, [this](QEvent* e) {
@@ -1099,7 +1157,7 @@ void TForm1::setRezim(bool volacky) {
   setTick("PouzivatVolacky", volacky);
   setTick("MestaSvatky", !volacky);
   settings_.Nastaven = volacky ? kNastavenVolacky : kNastavenMesta;
-  if (QMenu* m = menu_.menu(kMenuNastaveni)) m->setTitle(q(settings_.Nastaven));
+  if (QMenu* m = menu_.menu(kMenuNastaveni)) m->setTitle(titulekMenu(settings_.Nastaven));
   RovnejInfo();
   vstup->setFocus();
   vstup->end(false);
@@ -1175,7 +1233,7 @@ void TForm1::applySettings(const MainWindowSettings& s, const SettingsReadResult
   setTick("Zobrpoz", s.Zobrpoz);
   setTick("zobrcisspoj", s.ZobrCisSpoj);
   setTick("prijatyreportdoplnit", s.PrijatyReportDoplnit);
-  if (QMenu* m = menu_.menu(kMenuNastaveni)) m->setTitle(q(s.Nastaven));
+  if (QMenu* m = menu_.menu(kMenuNastaveni)) m->setTitle(titulekMenu(s.Nastaven));
   lokportable->setText(q(s.Lokportable));
   Memo1->setPlainText(q(s.Memo));
   setTick("volackyoboje", s.Volackyoboje);
@@ -1237,7 +1295,7 @@ MainWindowSettings TForm1::currentSettings() const {
   s.Zobrpoz = ticked("Zobrpoz");
   s.ZobrCisSpoj = ticked("zobrcisspoj");
   s.PrijatyReportDoplnit = ticked("prijatyreportdoplnit");
-  if (const QMenu* m = menu_.menu(kMenuNastaveni)) s.Nastaven = platform::fromQString(m->title());
+  // s.Nastaven is the caption as given, without the accelerator the title adds.
   // The edit may show a locator being typed; the log holds the valid one.
   s.Lokportable = log_.lokportable;
   s.Memo = platform::fromQString(Memo1->toPlainText().replace('\n', "\r\n"));

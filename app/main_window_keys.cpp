@@ -100,6 +100,11 @@ bool TForm1::FormKeyDown(const QKeyEvent& e) {
     if (QAction* a = menu_.action(name)) a->trigger();
     return true;
   };
+  // An Alt chord that no menu took never types its letter into a field of
+  // this window (Alt with Ctrl, as AltGr may come, types as before).
+  if ((mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier)) &&
+      !e.text().isEmpty() && e.text().at(0).isPrint())
+    return true;
   if (mods == Qt::NoModifier) {
     switch (key) {
       // F9 and F11 go no further either: no control here uses them, and a key
@@ -230,8 +235,13 @@ void TForm1::seznamKeyDown(SideList* list, QKeyEvent& event, bool& consumed) {
 }
 
 void TForm1::seznamMezernik(SideList* list) {
+  // Only the lines between the heading and the footer are taken: a list
+  // that found nothing changes nothing in the line.
   const int row = list->currentRow();
-  if (row < 0 || row >= list->count() || !entry_) return;
+  if (row < 1 || row > list->count() - 2 || !entry_) {
+    focusVstup();
+    return;
+  }
   const std::string line = list->line(row);
   const EntryParts& typed = entry_->parts();
   PosledniKlice& klice = entry_->state().klice;

@@ -119,6 +119,11 @@ void TForm13::FormCreate() {
   ListBox1 = new QListWidget(this);
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
   connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
+  // A photo chosen by the arrows shows as one clicked (a refill moves no
+  // photo in).
+  connect(ListBox1, &QListWidget::currentRowChanged, this, [this] {
+    if (ListBox1->hasFocus()) ListBox1Click();
+  });
 
   auto check = [this](const char* name, const char* caption, const char* hint, bool on) {
     auto* c = new QCheckBox(toQString(caption), this);
