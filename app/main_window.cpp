@@ -858,7 +858,7 @@ void TForm1::connectEditing() {
       case Qt::Key_Return:
       case Qt::Key_Enter: {
         const QModelIndex i = Denik->currentIndex();
-        if (!i.isValid() || Denik->state() == QAbstractItemView::EditingState) return false;
+        if (!i.isValid()) return false;
         DenikDblClick();
         Denik->edit(i);
         return true;

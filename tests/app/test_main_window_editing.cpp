@@ -17,6 +17,7 @@
 #include "app/log_grid_delegate.h"
 #include "app/main_window.h"
 #include "core/log/log.h"
+#include "core/log/log_editing.h"
 #include "core/log/log_file.h"
 #include "core/session/colour_schemes.h"
 #include "core/session/startup.h"
@@ -173,7 +174,9 @@ TEST_F(Form1EditTest, TheGridIsCorrectedFromTheKeyboard) {
   key(Qt::Key_End, Qt::ControlModifier);  // the last row
   key(Qt::Key_Up);
   EXPECT_EQ(model(form).gridRow(grid->currentIndex().row()), 2);
-  EXPECT_EQ(platform::fromQString(form.windowTitle()), "[ 2 > OK2XY - JO70PO : 80 km ] ()");
+  EXPECT_EQ(platform::fromQString(form.windowTitle()), TitulekRadku(form.log(), 2));
+  EXPECT_EQ(platform::fromQString(form.windowTitle()).rfind("[ 2 > ", 0), 0u);
+  key(Qt::Key_Home);
   for (int i = 0; i < kLogColumns && grid->currentIndex().column() < kColVolacka; ++i) key(Qt::Key_Right);
   ASSERT_EQ(grid->currentIndex().column(), kColVolacka);
 

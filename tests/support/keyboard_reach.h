@@ -75,6 +75,12 @@ inline std::vector<std::string> tabNeopoustiMrizku(QWidget* window) {
   for (QTableView* v : window->findChildren<QTableView*>()) {
     if (v->window() != window || !v->isVisibleTo(window)) continue;
     const std::string jmeno = std::string(window->metaObject()->className()) + "/" + v->objectName().toStdString();
+    // A window whose grid is its only control keeps the focus there.
+    bool jinyPrvek = false;
+    for (QWidget* w : window->findChildren<QWidget*>())
+      jinyPrvek |= w != v && !v->isAncestorOf(w) && w->window() == window && w->isVisibleTo(window) &&
+                   w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+    if (!jinyPrvek) continue;
     for (const bool zpet : {false, true}) {
       v->setFocus(Qt::OtherFocusReason);
       if (QApplication::focusWidget() != v) {
