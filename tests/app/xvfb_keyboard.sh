@@ -67,7 +67,7 @@ sleep 0.4
 keys ctrl+End Up Home Right Right Right
 shot grid-row
 keys F2
-xdotool key ctrl+a
+keys Home shift+End
 typed "ok2new"
 keys Return Escape
 shot grid-edited
@@ -76,8 +76,9 @@ typed "59 57 ok1z jo70po eva"
 keys Return
 stored ';Ok1z Eva;' || fail "the line took no keys after the grid"
 
-# The call-sign list through the menus' letters; Tab leaves its grid for
-# the search box, where the typed text goes.
+# The call-sign list through the menus' letters, the focus in its grid:
+# Shift+Tab leaves the grid for the call-sign search box, where the typed
+# text goes; Tab from the grid reaches its buttons (the pictures show it).
 xdotool key alt+e
 sleep 0.5
 keys Down Return
@@ -85,8 +86,11 @@ LIST=$(window_named 'seznamu vola') || fail "no call-sign list window"
 activate "$LIST"
 sleep 0.5
 shot list-open
-keys shift+Tab shift+Tab shift+Tab Tab Tab Tab
-shot list-after-tabs
+keys shift+Tab
+typed "ok1"
+shot list-shift-tab
+keys Tab Tab
+shot list-tab
 xdotool key alt+F4
 sleep 0.5
 window_gone 'seznamu vola' || keys Right Return
