@@ -109,16 +109,6 @@ class MouseFilter : public QObject {
   std::function<void(QEvent*)> fn_;
 };
 
-// The grid's keys: fn says whether it took the event.
-class KeyFilter : public QObject {
- public:
-  KeyFilter(QObject* parent, std::function<bool(QEvent*)> fn) : QObject(parent), fn_(std::move(fn)) {}
-  bool eventFilter(QObject*, QEvent* event) override { return fn_(event); }
-
- private:
-  std::function<bool(QEvent*)> fn_;
-};
-
 // Runs fn once, queued after the window's first show.
 class AfterFirstShow : public QObject {
  public:
@@ -837,50 +827,6 @@ void TForm1::connectEditing() {
       DenikMouseUp();
     }
   }));
-  // The grid from the keyboard. F2 or Enter on a row does what a double
-  // click does: editing mode and the current cell in its editor; Esc goes
-  // back to the entry line, which leaves the grid as a click elsewhere does.
-  // The Menu key's pop-up acts on the current row. Keys typed into a cell's
-  // editor are the editor's (an Enter it ignores comes here too).
-  Denik->installEventFilter(new KeyFilter(this, [this](QEvent* e) {
-    if (!created_ || QApplication::focusWidget() != Denik) return false;
-    if (e->type() == QEvent::ContextMenu &&
-        static_cast<QContextMenuEvent*>(e)->reason() == QContextMenuEvent::Keyboard) {
-      const QModelIndex i = Denik->currentIndex();
-      selectCell(i.isValid() ? model_->gridRow(i.row()) : 0, i.isValid() ? i.column() : 0);
-      return false;
-    }
-    if (e->type() != QEvent::KeyPress) return false;
-    const auto* k = static_cast<QKeyEvent*>(e);
-    if (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return false;
-    switch (k->key()) {
-      case Qt::Key_F2:
-      case Qt::Key_Return:
-      case Qt::Key_Enter: {
-        const QModelIndex i = Denik->currentIndex();
-        if (!i.isValid()) return false;
-        DenikDblClick();
-        Denik->edit(i);
-        return true;
-      }
-      case Qt::Key_Escape:
-        focusVstup();
-        return true;
-      default:
-        return false;
-    }
-  }));
-  // The current row moved by keys: as a click on that row, its summary in
-  // the caption and the pop-up's row (moves the program makes while the grid
-  // is not in use change neither).
-  connect(Denik->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& now) {
-            if (!created_ || !Denik->hasFocus() || !now.isValid()) return;
-            vybranyRadek_ = model_->gridRow(now.row());
-            vybranySloupec_ = now.column();
-            if (vybranyRadek_ >= 1 && vybranyRadek_ < log_.Denik.rowCount())
-              setWindowTitle(q(TitulekRadku(log_, vybranyRadek_)));
-          });
   // Columns are resized on the title row.
   Denik->horizontalHeader()->viewport()->installEventFilter(
       new MouseFilter(this, [this](QEvent* e) {
