@@ -68,8 +68,8 @@ inline std::vector<std::string> sdilenaPismena(QMenu* menu) {
   return sdilena(pismena);
 }
 
-// Tab and Shift+Tab pressed on every grid shown in window (which must be
-// active): what did not reach another control of the window.
+// Tab, Shift+Tab and Ctrl+Tab pressed on every grid shown in window (which
+// must be active): what did not reach another control of the window.
 inline std::vector<std::string> tabNeopoustiMrizku(QWidget* window) {
   std::vector<std::string> chyby;
   for (QTableView* v : window->findChildren<QTableView*>()) {
@@ -81,7 +81,14 @@ inline std::vector<std::string> tabNeopoustiMrizku(QWidget* window) {
       jinyPrvek |= w != v && !v->isAncestorOf(w) && w->window() == window && w->isVisibleTo(window) &&
                    w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
     if (!jinyPrvek) continue;
-    for (const bool zpet : {false, true}) {
+    struct Klavesa {
+      Qt::Key key;
+      Qt::KeyboardModifiers mods;
+      const char* text;
+    };
+    for (const Klavesa k : {Klavesa{Qt::Key_Tab, Qt::NoModifier, ": Tab"},
+                            Klavesa{Qt::Key_Backtab, Qt::ShiftModifier, ": Shift+Tab"},
+                            Klavesa{Qt::Key_Tab, Qt::ControlModifier, ": Ctrl+Tab"}}) {
       v->setFocus(Qt::OtherFocusReason);
       if (QApplication::focusWidget() != v) {
         chyby.push_back(jmeno + ": takes no focus");
@@ -89,10 +96,10 @@ inline std::vector<std::string> tabNeopoustiMrizku(QWidget* window) {
       }
       if (!v->currentIndex().isValid() && v->model() && v->model()->rowCount() > 0)
         v->setCurrentIndex(v->model()->index(0, 0));
-      QTest::keyClick(v, zpet ? Qt::Key_Backtab : Qt::Key_Tab, zpet ? Qt::ShiftModifier : Qt::NoModifier);
+      QTest::keyClick(v, k.key, k.mods);
       QWidget* f = QApplication::focusWidget();
       if (!f || f == v || v->isAncestorOf(f) || f->window() != window)
-        chyby.push_back(jmeno + (zpet ? ": Shift+Tab" : ": Tab") + " stays in the grid");
+        chyby.push_back(jmeno + k.text + " stays in the grid");
     }
   }
   return chyby;
