@@ -42,7 +42,7 @@ std::vector<MenuEntry> makeMenu() {
       {kMenuSoubor, "KoncimeProgram", "&Konec práce s programem"},
 
       // The reference lists.
-      {"", "Sprvaseznam1", "Správa &seznamů", S},
+      {"", "Sprvaseznam1", "Správa s&eznamů", S},  // S is the file menu's
       {"Sprvaseznam1", "Sprvaseznamloktor1", "Správa seznamu lokátorů"},
       {"Sprvaseznam1", "SeznamVOLAEK1", "Seznam VOLAČEK"},
       {"Sprvaseznam1", "Seznamsvtk1", "Seznam svátků"},
@@ -223,6 +223,12 @@ void buildPopup(QMenu* popup, const std::vector<MenuEntry>& entries, BuiltMenu& 
     a->setObjectName(e.name);
     built.actions[e.name] = a;
   }
+}
+
+QString titulekMenu(const std::string& caption) {
+  const QString title = platform::toQString(caption);
+  if (title.isEmpty() || title.contains(QLatin1Char('&'))) return title;
+  return QLatin1Char('&') + title;
 }
 
 const std::vector<MenuEntry>& hlavniMenu() {

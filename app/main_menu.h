@@ -52,6 +52,11 @@ inline constexpr const char* kMenuPomocne = "Pomocnfunkce1";
 inline constexpr const char* kMenuNastaveni = "Nastaven1";
 inline constexpr const char* kMenuInfo = "Inf1";
 
+// A menu caption as the title shown: a caption without an accelerator (the
+// settings menu after a side-panel switch) gets one on its first letter, so
+// Alt and that letter still open it; the text shown stays the caption.
+QString titulekMenu(const std::string& caption);
+
 // The built menu: every item and submenu by name.
 struct BuiltMenu {
   std::map<std::string, QAction*> actions;  // submenus by their menuAction()

@@ -46,6 +46,7 @@
 #include "platform/message.h"
 #include "platform/paths.h"
 #include "windows/base/contact_effects.h"
+#include "windows/base/grid_keys.h"
 #include "windows/base/grid_table_model.h"
 #include "windows/base/tool_window.h"
 #include "windows/expedition_description_window.h"
@@ -298,6 +299,7 @@ void TForm1::createControls() {
   Denik->horizontalHeader()->setHighlightSections(false);
   // Column widths are exact: a 1-pixel time column stays 1 pixel.
   Denik->horizontalHeader()->setMinimumSectionSize(0);
+  tabOpoustiMrizku(Denik);
 
   // Side lists over the grid, hidden until the look-ups fill them.
   SeznamMest = named(new SideList(client_, SideList::Rows::EachMeasured), "SeznamMest");
@@ -489,7 +491,9 @@ void TForm1::createEntryLine() {
     if (!list) return;
     list->show();
     list->setFocus();
-    if (list->count() > 1) list->setCurrentRow(1);
+    // Line 1 when there is a line between heading and footer; never the
+    // footer of an empty list.
+    list->setCurrentRow(list->count() > 2 ? 1 : -1);
   };
   h.focusGrid = [this] {
     Denik->show();
@@ -1099,7 +1103,7 @@ void TForm1::setRezim(bool volacky) {
   setTick("PouzivatVolacky", volacky);
   setTick("MestaSvatky", !volacky);
   settings_.Nastaven = volacky ? kNastavenVolacky : kNastavenMesta;
-  if (QMenu* m = menu_.menu(kMenuNastaveni)) m->setTitle(q(settings_.Nastaven));
+  if (QMenu* m = menu_.menu(kMenuNastaveni)) m->setTitle(titulekMenu(settings_.Nastaven));
   RovnejInfo();
   vstup->setFocus();
   vstup->end(false);
@@ -1175,7 +1179,7 @@ void TForm1::applySettings(const MainWindowSettings& s, const SettingsReadResult
   setTick("Zobrpoz", s.Zobrpoz);
   setTick("zobrcisspoj", s.ZobrCisSpoj);
   setTick("prijatyreportdoplnit", s.PrijatyReportDoplnit);
-  if (QMenu* m = menu_.menu(kMenuNastaveni)) m->setTitle(q(s.Nastaven));
+  if (QMenu* m = menu_.menu(kMenuNastaveni)) m->setTitle(titulekMenu(s.Nastaven));
   lokportable->setText(q(s.Lokportable));
   Memo1->setPlainText(q(s.Memo));
   setTick("volackyoboje", s.Volackyoboje);
@@ -1237,7 +1241,7 @@ MainWindowSettings TForm1::currentSettings() const {
   s.Zobrpoz = ticked("Zobrpoz");
   s.ZobrCisSpoj = ticked("zobrcisspoj");
   s.PrijatyReportDoplnit = ticked("prijatyreportdoplnit");
-  if (const QMenu* m = menu_.menu(kMenuNastaveni)) s.Nastaven = platform::fromQString(m->title());
+  // s.Nastaven is the caption as given, without the accelerator the title adds.
   // The edit may show a locator being typed; the log holds the valid one.
   s.Lokportable = log_.lokportable;
   s.Memo = platform::fromQString(Memo1->toPlainText().replace('\n', "\r\n"));

@@ -30,6 +30,7 @@
 #include "core/log/log_statistics.h"
 #include "platform/cp1250.h"
 #include "platform/gui/application.h"
+#include "windows/base/grid_table_model.h"
 #include "windows/calling_sender_window.h"
 #include "windows/map_pictures.h"
 #include "windows/round_distances_window.h"
@@ -100,6 +101,11 @@ bool TForm1::FormKeyDown(const QKeyEvent& e) {
     if (QAction* a = menu_.action(name)) a->trigger();
     return true;
   };
+  // An Alt chord that no menu took never types its letter into a field of
+  // this window (Alt with Ctrl, as AltGr may come, types as before).
+  if ((mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier)) &&
+      !e.text().isEmpty() && e.text().at(0).isPrint())
+    return true;
   if (mods == Qt::NoModifier) {
     switch (key) {
       // F9 and F11 go no further either: no control here uses them, and a key
@@ -230,8 +236,13 @@ void TForm1::seznamKeyDown(SideList* list, QKeyEvent& event, bool& consumed) {
 }
 
 void TForm1::seznamMezernik(SideList* list) {
+  // Only the lines between the heading and the footer are taken: a list
+  // that found nothing changes nothing in the line.
   const int row = list->currentRow();
-  if (row < 0 || row >= list->count() || !entry_) return;
+  if (row < 1 || row > list->count() - 2 || !entry_) {
+    focusVstup();
+    return;
+  }
   const std::string line = list->line(row);
   const EntryParts& typed = entry_->parts();
   PosledniKlice& klice = entry_->state().klice;
@@ -390,6 +401,50 @@ void TForm1::connectControls() {
   if (QMenu* barvy = menu_.menu("Barvy1"))
     connect(barvy, &QMenu::triggered, this, [paintSideLists](QAction*) { paintSideLists(); });
 
+  // The grid from the keyboard. F2 or Enter on a row does what a double
+  // click does: editing mode and the current cell in its editor; Esc goes
+  // back to the entry line, which leaves the grid as a click elsewhere does.
+  // The Menu key's pop-up acts on the current row. Keys typed into a cell's
+  // editor stay the editor's, also the Enter it passes on to the grid.
+  filter(Denik, this, [this](QEvent* e) {
+    if (!created_ || QApplication::focusWidget() != Denik) return false;
+    if (e->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(e)->reason() == QContextMenuEvent::Keyboard) {
+      const QModelIndex i = Denik->currentIndex();
+      selectCell(i.isValid() ? model_->gridRow(i.row()) : 0, i.isValid() ? i.column() : 0);
+      return false;
+    }
+    if (e->type() != QEvent::KeyPress) return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return false;
+    switch (k->key()) {
+      case Qt::Key_F2:
+      case Qt::Key_Return:
+      case Qt::Key_Enter: {
+        const QModelIndex i = Denik->currentIndex();
+        if (!i.isValid()) return false;
+        DenikDblClick();
+        Denik->edit(i);
+        return true;
+      }
+      case Qt::Key_Escape:
+        focusVstup();
+        return true;
+      default:
+        return false;
+    }
+  });
+  // The current row moved by keys: as a click on that row, its summary in
+  // the caption and the pop-up's row (moves the program makes while the grid
+  // is not in use change neither).
+  connect(Denik->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& now) {
+            if (!created_ || !Denik->hasFocus() || !now.isValid()) return;
+            vybranyRadek_ = model_->gridRow(now.row());
+            vybranySloupec_ = now.column();
+            if (vybranyRadek_ >= 1 && vybranyRadek_ < log_.Denik.rowCount())
+              setWindowTitle(q(TitulekRadku(log_, vybranyRadek_)));
+          });
   // The towns of the typed locator: a click opens the map of that locator.
   filter(SeznamMest->viewport(), this, [this](QEvent* e) {
     if (e->type() == QEvent::MouseButtonRelease && SeznamMest->count() > 1) {

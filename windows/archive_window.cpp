@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QHelpEvent>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include "platform/message.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
+#include "windows/base/grid_keys.h"
 #include "windows/base/grid_table_model.h"
 
 namespace vektrano {
@@ -74,6 +76,7 @@ QTableView* makeView(QWidget* parent, GridTableModel* model, const char* name) {
   v->setEditTriggers(QAbstractItemView::NoEditTriggers);
   v->verticalHeader()->hide();
   v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 4);
+  tabOpoustiMrizku(v);
   return v;
 }
 
@@ -194,11 +197,28 @@ TForm14::TForm14(std::string archiveRoot, std::string dataFolder, KeyboardOption
   connect(FindLok, &QLineEdit::textChanged, this, [this] { updateHledej(); });
   connect(FindVol, &QLineEdit::textChanged, this, [this] { updateHledej(); });
   connect(ComboVysledku, &QComboBox::activated, this, [this](int i) { ComboVysledkuClick(i); });
+  // A hit chosen by the keys shows itself as one chosen by the mouse.
+  connect(ComboVysledku, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (!searching_) ComboVysledkuClick(i);
+  });
   connect(GridPortejblu, &QTableView::clicked, this,
           [this](const QModelIndex& i) { vyberDenik(portejblyModel_->gridRow(i.row()) - 1); });
+  // The catalogue row moved by the keys (or chosen by the program) shows its
+  // log, as a click on it does; a search moves it without loading.
+  connect(GridPortejblu->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this] {
+            if (!searching_) ukazVybrany();
+          });
   connect(StringGrid1, &QTableView::pressed, this, [this](const QModelIndex& i) {
     StringGrid1->setToolTip(toQString(souhrn(denikModel_->gridRow(i.row()))));
   });
+  // A contact row reached by the keys gets its summary as the hint, as a
+  // pressed one does.
+  connect(StringGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& i) {
+            if (StringGrid1->hasFocus() && i.isValid())
+              StringGrid1->setToolTip(toQString(souhrn(denikModel_->gridRow(i.row()))));
+          });
   connect(StringGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
     ukazPomucku(souhrn(denikModel_->gridRow(i.row())));
   });
@@ -302,6 +322,25 @@ void TForm14::NakrmGridPortejblu(int select) {
   for (const ZarazenyDenik& d : store_.deniky()) portejbly_.appendRow({d.od, d.do_, d.lokator, d.nazev});
   if (select >= 0 && select < static_cast<int>(store_.deniky().size()))
     GridPortejblu->setCurrentIndex(portejblyModel_->index(select, 0));
+  else
+    GridPortejblu->setCurrentIndex({});
+  // The shown log follows the catalogue: a removed entry or another archive
+  // never leaves the previous log on the screen.
+  if (!searching_) ukazVybrany();
+}
+
+void TForm14::ukazVybrany() {
+  const int row = vybranyDenik();
+  if (row < 0 || row >= static_cast<int>(store_.deniky().size())) {
+    if (shownPath_.empty() && denik_.rowCount() == 1) return;
+    denik_.setRowCount(1);
+    denik_.notifyReset();
+    shownPath_.clear();
+    shownZaznam_.reset();
+    return;
+  }
+  const ZarazenyDenik& d = store_.deniky()[static_cast<size_t>(row)];
+  if (d.cesta != shownPath_ || !shownZaznam_ || !(*shownZaznam_ == d)) ukazDenik(d.cesta, d);
 }
 
 void TForm14::pridejArchiv(const std::string& jmeno) {
@@ -543,6 +582,8 @@ void TForm14::ButHledejClick() {
   nalezy_ = v.nalezy;
   setSearching(false);
   if (v.preruseno) return;
+  // The hit listed last is the one chosen: its log loaded, its row selected.
+  if (!nalezy_.empty()) ComboVysledkuClick(ComboVysledku->currentIndex());
   if (v.celkem == 0) {
     setStatus(" Nic nenalezeno, konec hledání.");
     platform::showMessage("Nebyl nalezen žádný záznam ...");
@@ -613,6 +654,22 @@ bool TForm14::queryClose() {
 }
 
 bool TForm14::eventFilter(QObject* watched, QEvent* event) {
+  // Enter or Space on the catalogue shows the log of the row (the arrows do
+  // it by moving the row); Enter in the hit list shows the chosen hit.
+  if (event->type() == QEvent::KeyPress && (watched == GridPortejblu || watched == ComboVysledku)) {
+    const auto* k = static_cast<QKeyEvent*>(event);
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (k->modifiers() == Qt::NoModifier && watched == GridPortejblu &&
+        (enter || k->key() == Qt::Key_Space)) {
+      vyberDenik(vybranyDenik());
+      return true;
+    }
+    if (k->modifiers() == Qt::NoModifier && watched == ComboVysledku && enter &&
+        !ComboVysledku->view()->isVisible()) {
+      ComboVysledkuClick(ComboVysledku->currentIndex());
+      return true;
+    }
+  }
   // A grid gets its size only once it is shown, after the window's.
   if (event->type() == QEvent::Resize && sirky_ &&
       (watched == GridPortejblu->viewport() || watched == StringGrid1->viewport()))

@@ -96,6 +96,9 @@ class TForm14 : public ToolWindow {
   void SirkySloupcu();
   void NakrmComboBox();
   void NakrmGridPortejblu(int select);
+  // The log of the selected catalogue row into StringGrid1 (unless shown
+  // already); nothing shown without a selected row.
+  void ukazVybrany();
   void VypisStav();
   void setRezimZarazeni(bool on);
   void ukazKrok();

@@ -38,7 +38,8 @@ TForm3::TForm3(std::string path, std::string programFolder, Hooks hooks, QWidget
   deleteButton()->setObjectName("BitBtn2");
   saveButton()->setObjectName("BitBtn3");
   duplicatesButton()->setObjectName("BitBtn4");
-  dateDelete_ = new QPushButton(toQString("&DateDel"), this);
+  // Alt+A: D is the duplicates' letter.
+  dateDelete_ = new QPushButton(toQString("D&ateDel"), this);
   dateDelete_->setObjectName("BitBtn5");
   buttonLayout()->insertWidget(4, dateDelete_);
   connect(dateDelete_, &QPushButton::clicked, this, [this] { BitBtn5Click(); });

@@ -35,7 +35,7 @@ class TForm3 : public ListWindow {
   QPushButton* dateDeleteButton() const { return dateDelete_; }
 
   bool SaveVolackyData();
-  // "&DateDel": asks for the date, lists and (after the question) removes
+  // "D&ateDel": asks for the date, lists and (after the question) removes
   // every station not worked since.
   void BitBtn5Click();
   // The map window's hand-back (caller code 6).

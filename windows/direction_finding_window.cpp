@@ -12,6 +12,7 @@
 #include "platform/cp1250.h"
 #include "platform/files.h"
 #include "platform/message.h"
+#include "windows/base/grid_keys.h"
 #include "windows/map_pictures.h"
 
 namespace vektrano {
@@ -58,6 +59,7 @@ void TForm20::FormCreate() {
   StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
   StringGrid1->horizontalHeader()->hide();
   StringGrid1->verticalHeader()->hide();
+  tabOpoustiMrizku(StringGrid1);
   for (int r = 0; r < kRadkuSmeru; ++r)
     for (int c = 0; c < 3; ++c) StringGrid1->setItem(r, c, new QTableWidgetItem);
 

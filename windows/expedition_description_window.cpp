@@ -13,6 +13,7 @@
 
 #include "platform/cp1250.h"
 #include "platform/datetime.h"
+#include "platform/message.h"
 #include "platform/paths.h"
 
 namespace vektrano {
@@ -116,6 +117,7 @@ void TForm11::FormCreate() {
   const Popis p =
       naplnPopis(log_, predavaciSoubor(platform::programFolder()), platform::now());
   for (int i = 0; i < kPopisFields; ++i) edit(i)->setText(toQString(p[static_cast<size_t>(i)]));
+  puvodni_ = pole();
   BitBtn1->setEnabled(log_.contactCount() > 0);
 }
 
@@ -174,8 +176,13 @@ void TForm11::focusEdit(int index) {
 }
 
 void TForm11::keyPressEvent(QKeyEvent* event) {
-  // Without a frame there is no other way out.
+  // Without a frame there is no other way out; what was typed is not
+  // thrown away without a question (Yes confirms as "Hotovo" does).
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    if (pole() != puvodni_ && platform::askYesNo("Uložit změny údajů o expedici ?", true)) {
+      BitBtn2Click();
+      return;
+    }
     close();
     return;
   }

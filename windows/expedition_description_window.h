@@ -69,6 +69,7 @@ class TForm11 : public ToolWindow {
   QPushButton* BitBtn2 = nullptr;
   QStatusBar* StatusBar1 = nullptr;
   int pendingFocus_ = -1;  // the edit a refused confirm pointed at
+  Popis puvodni_{};        // the fields as the window filled them
 };
 
 extern QPointer<TForm11> Form11;

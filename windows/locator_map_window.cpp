@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -119,6 +120,8 @@ void TForm13::FormCreate() {
   ListBox1 = new QListWidget(this);
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
   connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
+  // A photo chosen by the arrows shows as one clicked (a refill shows none).
+  connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { ListBox1Click(); });
 
   auto check = [this](const char* name, const char* caption, const char* hint, bool on) {
     auto* c = new QCheckBox(toQString(caption), this);
@@ -261,6 +264,7 @@ void TForm13::DoplnPopis(const std::string& locator) {
 
 void TForm13::zjisti(const std::string& locator) {
   stav().sousede = zjistiSousedy(locator);
+  const QSignalBlocker plneni(ListBox1);
   ListBox1->clear();
   for (const Fotografie& f : seznamFotografii(photoFolder(), locator))
     ListBox1->addItem(toQString(f.polozka));

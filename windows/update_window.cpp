@@ -16,6 +16,7 @@
 #include "platform/gui/application.h"
 #include "platform/paths.h"
 #include "transfer/program_swap.h"
+#include "windows/base/grid_keys.h"
 
 namespace vektrano {
 
@@ -62,6 +63,7 @@ TForm15::TForm15(transfer::UpdateSetup setup, transfer::UpdateHooks hooks, QWidg
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->horizontalHeader()->setStretchLastSection(false);
+  tabOpoustiMrizku(grid_);
 
   progress_ = new QProgressBar(this);
   progress_->setTextVisible(false);

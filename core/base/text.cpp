@@ -160,8 +160,10 @@ std::string prevod(std::string_view text, const KeyboardOptions& keyboard) {
       case 'é': case 'É': c = '0'; break;
       case 'ě': case 'Ě': if (keyboard.klavesnicecz) c = '2'; break;
       case 'ř': case 'Ř': if (keyboard.klavesnicecz) c = '5'; break;
-      // The Slovak layout has ľ for 2 in lower case but Ĺ in upper case.
-      case 'ľ': case 'Ĺ': if (keyboard.klavesnicesk) c = '2'; break;
+      // The Slovak layout has ľ for 2 in lower case and Ĺ in upper case; the
+      // entry line lower-cases a word while it is typed (Ĺ to ĺ) and Caps
+      // Lock gives Ľ, so all four stand for 2.
+      case 'ľ': case 'Ľ': case 'ĺ': case 'Ĺ': if (keyboard.klavesnicesk) c = '2'; break;
       case 'ť': case 'Ť': if (keyboard.klavesnicesk) c = '5'; break;
       default: c = latinUpper(c);
     }

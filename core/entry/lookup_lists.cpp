@@ -49,7 +49,8 @@ int DalsiRadekSeznamu(int current, int count,
 }
 
 int OmezVyberSeznamu(int index, int count) {
-  if (index < 0 || count < 3) return index;
+  if (index < 0) return index;
+  if (count < 3) return -1;  // no line between heading and footer
   if (index == 0) return 1;
   if (index >= count - 1) return count - 2;
   return index;

@@ -23,7 +23,8 @@ int DalsiRadekSeznamu(int current, int count,
                       const std::function<std::string_view(int)>& lineAt);
 
 // A choice of the heading moves to line 1, one of the footer to the line
-// before it; any other choice stays. -1 (nothing chosen) stays -1.
+// before it; any other choice stays. -1 (nothing chosen) stays -1, and a list
+// with no line between its heading and its footer has nothing chosen.
 int OmezVyberSeznamu(int index, int count);
 
 // The text the space bar puts into the entry line from the call-sign list:

@@ -119,7 +119,7 @@ TEST_F(Form1Test, BuildsOnAFreshProgramFolderWithItsControlsAndMenus) {
   QStringList top;
   for (QAction* a : form.menuBar()->actions()) top << a->text();
   EXPECT_EQ(top, QStringList(
-                     {u("&Soubor"), u("Správa &seznamů"), u("&Pomocné funkce"), u("&Nastavení")}));
+                     {u("&Soubor"), u("Správa s&eznamů"), u("&Pomocné funkce"), u("&Nastavení")}));
   ASSERT_NE(form.menu().infoBar, nullptr);
   EXPECT_EQ(form.menuBar()->cornerWidget(Qt::TopRightCorner), form.menu().infoBar);
   struct Item {
@@ -330,7 +330,7 @@ TEST_F(Form1Test, SidePanelModeSwitchesTicksCaptionAndSearchKeys) {
   form.RezimMestaSvatky();
   EXPECT_TRUE(form.ticked("MestaSvatky"));
   EXPECT_FALSE(form.ticked("PouzivatVolacky"));
-  EXPECT_EQ(form.menu().menu("Nastaven1")->title(), u("Nastavení  [Města,Svátky]"));
+  EXPECT_EQ(form.menu().menu("Nastaven1")->title(), u("&Nastavení  [Města,Svátky]"));
   EXPECT_EQ(form.entry()->state().klice.mesta, "2" + junk16);
   EXPECT_EQ(form.entry()->state().klice.mista, "2" + junk16);
   EXPECT_EQ(form.vstup->cursorPosition(), 6);
@@ -340,7 +340,7 @@ TEST_F(Form1Test, SidePanelModeSwitchesTicksCaptionAndSearchKeys) {
   QApplication::sendEvent(&form, &f9);
   EXPECT_TRUE(form.ticked("PouzivatVolacky"));
   EXPECT_FALSE(form.ticked("MestaSvatky"));
-  EXPECT_EQ(form.menu().menu("Nastaven1")->title(), u("Nastavení  [Seznam Volaček]"));
+  EXPECT_EQ(form.menu().menu("Nastaven1")->title(), u("&Nastavení  [Seznam Volaček]"));
   EXPECT_EQ(form.entry()->state().klice.mesta, "1" + junk16);
 
   // The menu item does the same.
@@ -370,13 +370,17 @@ TEST_F(Form1Test, CloseIsRefusedWhileAToolWindowExists) {
   ASSERT_TRUE(form->closeResult().has_value());
   EXPECT_TRUE(form->closeResult()->nastaveniZapsano);
   EXPECT_TRUE(settingsStored());
+  // The caption is stored as given; the accelerator is only the title's.
+  auto key = platform::RegistryKey::open("\\Software\\NOVR\\Vektrano\\Form1", false);
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->readString("Nastaven"), "Nastavení  [Města,Svátky]");
   form.reset();
 
   // The next start takes them back.
   TForm1 again;
   EXPECT_TRUE(again.ticked("MestaSvatky"));
   EXPECT_TRUE(again.ticked("Stedn1"));
-  EXPECT_EQ(again.menu().menu("Nastaven1")->title(), u("Nastavení  [Města,Svátky]"));
+  EXPECT_EQ(again.menu().menu("Nastaven1")->title(), u("&Nastavení  [Města,Svátky]"));
   EXPECT_EQ(again.Denik->verticalHeader()->defaultSectionSize(), 22);
 }
 

@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "app/log_grid_delegate.h"
 #include "app/main_window.h"
 #include "core/log/log.h"
+#include "core/log/log_editing.h"
 #include "core/log/log_file.h"
 #include "core/session/colour_schemes.h"
 #include "core/session/startup.h"
@@ -21,6 +25,7 @@
 #include "platform/files.h"
 #include "platform/message.h"
 #include "platform/paths.h"
+#include "windows/base/grid_table_model.h"
 #include "tests/support/program_folder_test.h"
 
 namespace vektrano {
@@ -52,6 +57,10 @@ class Form1EditTest : public test::ProgramFolderTest {
     QMouseEvent e(QEvent::MouseButtonPress, QPointF(at), vp->mapToGlobal(QPointF(at)),
                   Qt::LeftButton, Qt::LeftButton, mods);
     QApplication::sendEvent(vp, &e);
+  }
+
+  static const GridTableModel& model(TForm1& form) {
+    return *static_cast<const GridTableModel*>(form.Denik->model());
   }
 
   static std::vector<std::string> column(const LogDocument& log, int col) {
@@ -137,6 +146,77 @@ TEST_F(Form1EditTest, EditingModeEditsCellsAndLeavingItRecalculatesAndWrites) {
   press(form, 2, kColVolacka, Qt::ControlModifier);
   EXPECT_FALSE(form.editingDenik());
   EXPECT_EQ(form.log().Denik.cell(2, kColVolacka).find(".#"), std::string::npos);
+}
+
+// The grid corrected with the keyboard alone, each key to the widget that
+// has the focus: Shift+Tab from the entry line into the grid, the arrows to
+// a row (its summary in the caption, as a click shows it), F2 to edit the
+// cell, the text, Enter, Esc back to the entry line: the log recalculated
+// and written. The Menu key's pop-up then deletes the row the keys chose.
+TEST_F(Form1EditTest, TheGridIsCorrectedFromTheKeyboard) {
+  TForm1 form;
+  fill(form);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTableView* grid = form.Denik;
+  auto focus = [] { return QApplication::focusWidget(); };
+  auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    ASSERT_NE(focus(), nullptr);
+    QTest::keyClick(focus(), k, mods);
+  };
+  auto intoGrid = [&] {
+    form.vstup->setFocus();
+    for (int i = 0; i < 12 && focus() != grid; ++i) key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(focus(), grid);
+  };
+  intoGrid();
+  key(Qt::Key_End, Qt::ControlModifier);  // the last row
+  key(Qt::Key_Up);
+  EXPECT_EQ(model(form).gridRow(grid->currentIndex().row()), 2);
+  EXPECT_EQ(platform::fromQString(form.windowTitle()), TitulekRadku(form.log(), 2));
+  EXPECT_EQ(platform::fromQString(form.windowTitle()).rfind("[ 2 > ", 0), 0u);
+  key(Qt::Key_Home);
+  for (int i = 0; i < kLogColumns && grid->currentIndex().column() < kColVolacka; ++i) key(Qt::Key_Right);
+  ASSERT_EQ(grid->currentIndex().column(), kColVolacka);
+
+  key(Qt::Key_F2);
+  EXPECT_TRUE(form.editingDenik());
+  auto* editor = qobject_cast<QLineEdit*>(focus());
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, QStringLiteral("ok2new"));
+  key(Qt::Key_Return);
+  QTRY_COMPARE(focus(), static_cast<QWidget*>(grid));
+  key(Qt::Key_Escape);
+  EXPECT_EQ(focus(), form.vstup);
+  EXPECT_FALSE(form.editingDenik());
+  EXPECT_EQ(form.log().Denik.cell(2, kColVolacka), "Ok2new");
+  LogDocument read;
+  read.SaveFileName = logPath();
+  ASSERT_TRUE(nactidata(read, TabulkaSynonym()).ok);
+  EXPECT_EQ(column(read, kColVolacka), (std::vector<std::string>{"Ok1abc", "Ok2new", "Ok3zz"}));
+
+  // Enter on a row edits it as well; Tab leaves the grid as Esc does.
+  intoGrid();
+  key(Qt::Key_Return);
+  EXPECT_TRUE(form.editingDenik());
+  ASSERT_NE(qobject_cast<QLineEdit*>(focus()), nullptr);
+  key(Qt::Key_Escape);  // the editor's: the cell keeps its text
+  ASSERT_EQ(focus(), grid);
+  key(Qt::Key_Tab);
+  EXPECT_EQ(focus(), form.vstup);
+  EXPECT_FALSE(form.editingDenik());
+
+  // The pop-up from the keyboard acts on the current row.
+  intoGrid();
+  key(Qt::Key_Home, Qt::ControlModifier);  // the first row
+  QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5));
+  QApplication::sendEvent(grid, &menuKey);
+  EXPECT_EQ(form.selectedRow(), 1);
+  form.menuItem("Odstranittentodekzdenku1")->trigger();
+  if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  EXPECT_EQ(column(form.log(), kColVolacka), (std::vector<std::string>{"Ok2new", "Ok3zz"}));
 }
 
 }  // namespace

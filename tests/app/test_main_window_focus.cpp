@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -248,6 +249,43 @@ TEST_F(FocusTest, CtrlRShowsTheAnnouncedStationsAndASecondOneClosesThem) {
   startContact();
   finishContact();
   expectStored(1, "after Ctrl+R");
+}
+
+// After the first contact the automatic switching gives the settings menu
+// the caption "Nastavení  [Seznam Volaček]"; Alt+N still opens that menu
+// (Esc closes it) and never types "n" into the line, nor does an Alt chord
+// that names no menu: the contact is stored as if the chord had not come.
+TEST_F(FocusTest, AltChordsTypeNothingIntoTheLine) {
+  startContact();
+  finishContact();
+  expectStored(1, "the first contact");
+  QMenu* nastaveni = form_->findChild<QMenu*>("Nastaven1");
+  ASSERT_NE(nastaveni, nullptr);
+  EXPECT_EQ(QString(nastaveni->title()).remove('&'), toQString("Nastavení  [Seznam Volaček]"));
+  EXPECT_TRUE(nastaveni->title().startsWith('&'));
+
+  for (const Qt::Key chord : {Qt::Key_N, Qt::Key_K}) {
+    typed("59 57 ok1x jo70po");
+    const QString before = form_->vstup->text();
+    key(chord, Qt::AltModifier);
+    if (chord == Qt::Key_N) EXPECT_TRUE(nastaveni->isVisible());
+    // Esc closes the menu, a second one leaves the menu bar.
+    for (int i = 0; i < 2 && focus() != form_->vstup; ++i) {
+      QWidget* to = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : focus();
+      ASSERT_NE(to, nullptr);
+      QTest::keyClick(to, Qt::Key_Escape);
+    }
+    EXPECT_FALSE(nastaveni->isVisible());
+    ASSERT_EQ(focus(), form_->vstup);
+    EXPECT_EQ(form_->vstup->text(), before) << chord;
+    typed(" karel");
+    key(Qt::Key_Return);
+    const LogDocument& log = form_->log();
+    const int n = log.contactCount();
+    EXPECT_EQ(log.Denik.cell(n, kColVolacka), "Ok1x Karel") << chord;
+    EXPECT_EQ(log.Denik.cell(n, kColLokator), "JO70PO") << chord;
+    EXPECT_EQ(log.Denik.cell(n, kColKm), "54") << chord;
+  }
 }
 
 // F12 opens the map of the typed locator with its picture focused; Alt+C

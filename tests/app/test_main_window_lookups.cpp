@@ -170,6 +170,32 @@ TEST_F(LookupsTest, ThePlaceListTakesTheTypedCallSignAndAPlaceAlsoByDoubleClick)
   EXPECT_NE(line().find("Praha JO70GQ"), std::string::npos) << line();
 }
 
+// A place that finds nothing: the list is its heading and its footer. F2
+// chooses neither, and Space leaves the typed line as it was.
+TEST_F(LookupsTest, AnEmptyListChangesNothingInTheLine) {
+  TForm1& f = *form_;
+  f.RezimMestaSvatky();
+  type("59 58 ok1eee Petr Benesov");
+  const std::string typed = line();
+  ASSERT_FALSE(typed.empty());
+  for (SideList* list : {f.wmestacentr, f.wvolacky}) {
+    SCOPED_TRACE(list->objectName().toStdString());
+    if (list == f.wvolacky) f.RezimVolacky();
+    fill(list, list == f.wvolacky ? SearchKind::Volackaa : SearchKind::Lokatora,
+         {"Hledám místo [Benesov]", " --- počet : 0 ---"});
+    f.vstup->setFocus();
+    press(f.vstup, Qt::Key_F2);
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    EXPECT_EQ(list->currentRow(), -1);
+    press(list, Qt::Key_F2);
+    press(list, Qt::Key_Down);
+    EXPECT_NE(list->currentRow(), 1);  // the footer is never chosen
+    press(list, Qt::Key_Space);
+    EXPECT_EQ(line(), typed);
+    EXPECT_EQ(QApplication::focusWidget(), f.vstup);
+  }
+}
+
 TEST_F(LookupsTest, CtrlF8TakesTheLastContactBackAndWritesNothing) {
   struct Case {
     const char* note;

@@ -170,6 +170,26 @@ TEST_F(ArchiveWindowTest, SearchListsHitsAndAHitShowsItsContact) {
   ASSERT_EQ(w->comboVysledku()->count(), 2);
   EXPECT_EQ(fromQString(w->comboVysledku()->itemText(1)), "2/  14.7.2026-14.7.2026 [JO70GQ - JO60AA] OK1XYZ");
 
+  // The search ends on the hit listed last: its log loaded, its row chosen.
+  EXPECT_EQ(w->comboVysledku()->currentIndex(), 1);
+  EXPECT_EQ(w->vybranyDenik(), 1);
+  EXPECT_EQ(w->aktualniSpojeni(), 2);
+  EXPECT_EQ(w->souhrn(2).rfind("Tvoje : (14.7.2026-14.7.2026 [JO70GQ] Druhý)", 0), 0u);
+  EXPECT_NE(w->souhrn(2).find("OK1XYZ"), std::string::npos);
+
+  // A key in the hit list shows the hit it chooses.
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  w->comboVysledku()->setFocus();
+  QTest::keyClick(w->comboVysledku(), Qt::Key_Up);
+  EXPECT_EQ(w->vybranyDenik(), 0);
+  EXPECT_EQ(w->aktualniSpojeni(), 2);
+  EXPECT_EQ(w->souhrn(2).rfind("Tvoje : (14.7.2026-14.7.2026 [JO70GQ] První)", 0), 0u);
+  w->vyberDenik(1);
+  QTest::keyClick(w->comboVysledku(), Qt::Key_Return);
+  EXPECT_EQ(w->vybranyDenik(), 0);
+  EXPECT_EQ(w->souhrn(2).rfind("Tvoje : (14.7.2026-14.7.2026 [JO70GQ] První)", 0), 0u);
+
   w->ComboVysledkuClick(1);
   EXPECT_EQ(w->vybranyDenik(), 1);
   EXPECT_EQ(w->aktualniSpojeni(), 2);
@@ -179,6 +199,56 @@ TEST_F(ArchiveWindowTest, SearchListsHitsAndAHitShowsItsContact) {
   w->ButHledejClick();
   EXPECT_EQ(messages_, std::vector<std::string>{"Nebyl nalezen žádný záznam ..."});
   EXPECT_EQ(w->comboVysledku()->count(), 0);
+  close(w);
+}
+
+// The right-hand grid shows the log of the chosen catalogue row: chosen by
+// the arrows, Enter or Space as by a click; after a removal or another
+// archive it never keeps a log that is no longer chosen.
+TEST_F(ArchiveWindowTest, TheShownLogFollowsTheCatalogueAlsoFromTheKeys) {
+  TForm14* w = open();
+  file(w, "První");
+  file(w, "Druhý");
+  auto shows = [w](const char* nazev) {
+    return w->souhrn(2).rfind(std::string("Tvoje : (14.7.2026-14.7.2026 [JO70GQ] ") + nazev + ")", 0) == 0;
+  };
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  auto* grid = w->findChild<QTableView*>("GridPortejblu");
+  grid->setFocus();
+  w->vyberDenik(0);
+  EXPECT_TRUE(shows("První"));
+  QTest::keyClick(grid, Qt::Key_Down);
+  EXPECT_EQ(w->vybranyDenik(), 1);
+  EXPECT_TRUE(shows("Druhý"));
+  QTest::keyClick(grid, Qt::Key_Up);
+  EXPECT_TRUE(shows("První"));
+  for (Qt::Key k : {Qt::Key_Return, Qt::Key_Space}) {
+    w->ukazDenik(w->store().deniky()[1].cesta);
+    ASSERT_TRUE(shows("Druhý"));
+    QTest::keyClick(grid, k);
+    EXPECT_TRUE(shows("První")) << k;
+  }
+
+  // The entry shown removed: the next one is shown; the last removed, none.
+  w->BitBtn4Click();
+  ASSERT_EQ(w->store().deniky().size(), 1u);
+  EXPECT_TRUE(shows("Druhý"));
+  w->BitBtn4Click();
+  ASSERT_TRUE(w->store().deniky().empty());
+  EXPECT_EQ(w->stringGrid1().rowCount(), 1);
+  EXPECT_EQ(w->souhrn(1), "");
+  opened_.clear();
+  w->ukazPomucku(w->souhrn(1));  // a double click: nothing to write
+  EXPECT_TRUE(opened_.empty());
+
+  // Another archive opened: its first log, or nothing in an empty one.
+  file(w, "Třetí");
+  EXPECT_TRUE(shows("Třetí"));
+  w->pridejArchiv("Druhý archiv");
+  EXPECT_EQ(w->stringGrid1().rowCount(), 1);
+  EXPECT_EQ(w->souhrn(2), "");
+  w->ProvedComboArchivyChange(0);
+  EXPECT_TRUE(shows("Třetí"));
   close(w);
 }
 
@@ -287,10 +357,9 @@ TEST_F(ArchiveWindowTest, WhileASearchRunsTheArchiveAndItsLogsStayAsTheSearchFou
   // archive is chosen and its first log selected.
   w->ComboVysledkuClick(3);
   EXPECT_EQ(w->souhrn(2).rfind("Tvoje : (14.7.2026-14.7.2026 [JO70GQ] Druhý)", 0), 0u);
+  // Another archive chosen shows its first log.
   w->ProvedComboArchivyChange(1);
   EXPECT_EQ(w->vybranyDenik(), 0);
-  EXPECT_EQ(w->souhrn(2).rfind("Tvoje : (14.7.2026-14.7.2026 [JO70GQ] Druhý)", 0), 0u);
-  w->vyberDenik(0);
   EXPECT_EQ(w->souhrn(2).rfind("Tvoje : (14.7.2026-14.7.2026 [JO70GQ] Třetí)", 0), 0u);
   close(w);
 }

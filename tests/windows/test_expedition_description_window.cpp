@@ -101,22 +101,49 @@ TEST_F(Form11Test, ConfirmNamesAndSavesTheNewLogAndCloses) {
   EXPECT_EQ(key->readInteger("Left"), 1);
 }
 
-TEST_F(Form11Test, EscClosesWithoutStoring) {
-  log_.PopisExpedice[0] = "Sněžka";
-  log_.SaveFileName = dir_.file("data") + "/snezka.qvl";
-  TForm11* w = open();
-  EXPECT_EQ(fromQString(w->edit(0)->text()), "Sněžka");
-  w->edit(0)->setText("Jinak");
-  w->edit(1)->setText("Pec");
-  w->edit(2)->setText("JO70PO");
-  type(w->edit(0), Qt::Key_Escape, {});
-  deferredDeletes();
-  EXPECT_FALSE(Form11);
-  EXPECT_EQ(log_.PopisExpedice[0], "Sněžka");
-  EXPECT_EQ(log_.PopisExpedice[1], "");
-  EXPECT_TRUE(memos_.empty());
-  EXPECT_TRUE(messages_.empty());
-  EXPECT_FALSE(platform::fileExists(log_.SaveFileName));
+// Esc never throws typed fields away silently: unchanged fields close at
+// once; changed ones are stored on Yes (as "Hotovo") and dropped on No.
+TEST_F(Form11Test, EscAsksBeforeTypedFieldsAreDropped) {
+  const std::string question = "Uložit změny údajů o expedici ?";
+  struct Case {
+    const char* note;
+    bool typed;
+    platform::Answer answer;
+    bool questioned, stored;
+  } cases[] = {
+      {"nothing typed", false, platform::Answer::Yes, false, false},
+      {"typed, kept", true, platform::Answer::Yes, true, true},
+      {"typed, dropped", true, platform::Answer::No, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    log_ = LogDocument();
+    log_.PopisExpedice[0] = "Sněžka";
+    log_.SaveFileName = dir_.file("data") + "/snezka.qvl";
+    std::filesystem::remove(log_.SaveFileName);
+    memos_.clear();
+    platform::setMessageHandler([this, &c](const platform::Message& m) {
+      messages_.push_back(m.text);
+      return m.defaultAnswer == platform::Answer::Ok ? m.defaultAnswer : c.answer;
+    });
+    messages_.clear();
+    TForm11* w = open();
+    EXPECT_EQ(fromQString(w->edit(0)->text()), "Sněžka");
+    if (c.typed) {
+      w->edit(0)->setText("Jinak");
+      w->edit(1)->setText("Pec");
+      w->edit(2)->setText("JO70PO");
+    }
+    type(w->edit(0), Qt::Key_Escape, {});
+    deferredDeletes();
+    EXPECT_FALSE(Form11);
+    EXPECT_EQ(!messages_.empty() && messages_[0] == question, c.questioned);
+    EXPECT_EQ(log_.PopisExpedice[0], c.stored ? "Jinak" : "Sněžka");
+    EXPECT_EQ(log_.PopisExpedice[1], c.stored ? "Pec" : "");
+    EXPECT_EQ(memos_.size(), c.stored ? 1u : 0u);
+    EXPECT_EQ(platform::fileExists(log_.SaveFileName), c.stored);
+    delete Form11.data();
+  }
 }
 
 TEST_F(Form11Test, DoubleClickCopiesTheSelectionAndPutsInTheTimeNow) {

@@ -297,6 +297,14 @@ TEST_F(LocatorMapWindow, PhotoListShowsTheStoredPhotos) {
   // Wider than the picture box: shown whole and centred.
   EXPECT_TRUE(w->proporcionalne()->isChecked());
   EXPECT_TRUE(w->centrovat()->isChecked());
+
+  // The arrows in the list show the photo they move to, as a click does.
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  w->fotografie()->setFocus();
+  QTest::keyClick(w->fotografie(), Qt::Key_Down);
+  EXPECT_EQ(w->obrazek()->image().size(), QSize(20, 10));
+  QTest::keyClick(w->fotografie(), Qt::Key_Up);
+  EXPECT_EQ(w->obrazek()->image().size(), QSize(1600, 900));
 }
 
 TEST_F(LocatorMapWindow, CheckBoxesComeBackAtTheNextOpening) {

@@ -61,6 +61,9 @@ TEST_F(Form4Test, SavesSortedByTheNamesWithTidiedNamesThenReindexes) {
   EXPECT_EQ(w->table().grid().row(1), (Grid::Row{"0101", "nový  rok"}));  // LF alone
   EXPECT_TRUE(w->duplicatesButton()->isHidden());
   EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);  // on top, as the other lists
+  // Without stored settings: 450 wide and 280 high, as the call-sign list.
+  w->show();
+  EXPECT_EQ(w->size(), QSize(450, 280));
 
   std::vector<std::string> titles;
   QObject::connect(w, &QWidget::windowTitleChanged,

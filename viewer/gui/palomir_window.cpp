@@ -36,6 +36,7 @@
 #include "viewer/log_view.h"
 #include "viewer/settings.h"
 #include "viewer/status_pad.h"
+#include "windows/base/grid_keys.h"
 #include "windows/base/grid_table_model.h"
 
 namespace vektrano::palomir {
@@ -150,6 +151,7 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
   StringGrid1->horizontalHeader()->setHighlightSections(false);
   // The report columns are 25 pixels, narrower than the style's minimum.
   StringGrid1->horizontalHeader()->setMinimumSectionSize(0);
+  tabOpoustiMrizku(StringGrid1);
   layout->addWidget(StringGrid1, 1);
 
   ComboBox2 = new QComboBox(central);

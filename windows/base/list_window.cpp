@@ -14,6 +14,7 @@
 #include "platform/cp1250.h"
 #include "platform/files.h"
 #include "platform/message.h"
+#include "windows/base/grid_keys.h"
 
 namespace vektrano {
 
@@ -28,6 +29,7 @@ ListView::ListView(QWidget* parent) : QTableView(parent) {
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
                   QAbstractItemView::AnyKeyPressed);
+  tabOpoustiMrizku(this);
 }
 
 void ListView::commitEditing() {

@@ -38,8 +38,9 @@ NameListWindow::NameListWindow(int formNumber, std::string captionHead, std::str
   saveButton()->setToolTip(toQString(
       "Veškeré změny a úpravy jsou ZAPOMENUTY, pokud neprovedeš ULOŽENÍ provedených změn"));
   setDeleteRule({0, 1}, kDeleteMark6, 0);
-  // No narrower than 280 and no lower than 450 pixels.
-  setMinimumSize(280, 450);
+  // No narrower and no lower than 280 pixels: the window opens 450 wide
+  // and 280 high, as the call-sign and town windows do.
+  setMinimumSize(280, 280);
 }
 
 NameListWindow::~NameListWindow() { table().grid().removeListener(listener_); }

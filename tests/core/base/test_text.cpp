@@ -72,7 +72,14 @@ TEST(TextPrevod, DigitRowLettersBecomeDigitsByKeyboard) {
       {"ľĹťŤ", kSlovak, "2255"},
       {"ľĹťŤ", kCzech, "ľĹťŤ"},
       {"ěřľť", kSlovak, "ěř25"},
-      {"ěřľťĽĺ", kBoth, "2525Ľĺ"},  // Ľ and ĺ are not on the Slovak digit row
+      {"ěřľťĽĺ", kBoth, "252522"},
+      // The letters of 2 in either case, as typed and as lower-cased by the line.
+      {"ľĽĺĹ", kSlovak, "2222"},
+      {"ľĽĺĹ", kCzech, "ľĽĺĹ"},
+      {"ľĽĺĹ", kNone, "ľĽĺĹ"},
+      {"jnťĺaa", kSlovak, "JN52AA"},
+      {"JNŤĹAA", kSlovak, "JN52AA"},
+      {"JNŤĽAA", kSlovak, "JN52AA"},
       {"úůäóň", kBoth, "úůäóň"},      // accented letters outside the table
       {"5-9 ok1abc", kNone, "5-9 OK1ABC"},
   };

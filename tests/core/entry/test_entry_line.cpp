@@ -168,6 +168,29 @@ TEST(EntryLine, TypingKeyByKeyEndsInTheCanonicalLine) {
   }
 }
 
+// With the Slovak keyboard the digit row's letter of 2 is a digit in either
+// case: the line lower-cases a word while it is typed, so the Ĺ typed in a
+// locator arrives as ĺ, which must still read as 2.
+TEST(EntryLine, SlovakDigitRowLettersTypedInUpperCaseMakeALocator) {
+  for (const char* typed : {"JNŤĹAA", "JNŤĽAA", "jnťľaa", "jnťĺaa"}) {
+    Fixture f;
+    f.options.keyboard = KeyboardOptions{false, true};
+    std::string line;
+    int caret = 0;
+    EntryResult r;
+    for (char c : std::string(typed) + " petr") {
+      line.insert(static_cast<size_t>(caret), 1, c);
+      ++caret;
+      r = f.up(line, c == ' ' ? EntryKey::Space : EntryKey::Other, caret);
+      line = r.text;
+      caret = r.caret;
+    }
+    SCOPED_TRACE(typed);
+    EXPECT_EQ(r.parts.LokatorProtistanice, "JN52AA");
+    EXPECT_EQ(r.parts.VolackaText, "Petr");
+  }
+}
+
 // Typed key by key: a blank the program appended (behind an expanded time,
 // after a removed home locator, behind "/p") and one Space typed beside it
 // are no double Space; only two Spaces of the operator swap the reports.

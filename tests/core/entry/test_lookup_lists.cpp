@@ -41,6 +41,10 @@ TEST(LookupLists, HeadingAndFooterNeverStayChosen) {
   EXPECT_EQ(OmezVyberSeznamu(4, 5), 3);
   EXPECT_EQ(OmezVyberSeznamu(2, 5), 2);
   EXPECT_EQ(OmezVyberSeznamu(-1, 5), -1);
+  // Heading and footer alone ("--- počet : 0 ---"): nothing can be chosen.
+  EXPECT_EQ(OmezVyberSeznamu(1, 2), -1);
+  EXPECT_EQ(OmezVyberSeznamu(0, 2), -1);
+  EXPECT_EQ(OmezVyberSeznamu(0, 1), -1);
 }
 
 EntryParts typed(const std::string& rv, const std::string& rp, const std::string& cas,

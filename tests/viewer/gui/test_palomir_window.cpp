@@ -26,6 +26,7 @@
 #include "platform/message.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
+#include "tests/support/keyboard_reach.h"
 #include "tests/support/temp_dir.h"
 #include "viewer/gui/palomir_window.h"
 #include "viewer/log_view.h"
@@ -141,6 +142,22 @@ TEST_F(PalomirWindow, ShowsTheLogFromTheCommandLine) {
   EXPECT_EQ(items.front(), "- Hledání duplicit ...");
   EXPECT_EQ(fromQString(f.ComboBox2->currentText()), "- Nalezeny DUPLICITNÍ spojení !!!");
   EXPECT_TRUE(f.Zjistiduplicity1->isEnabled());
+}
+
+// With a log open, Tab and Shift+Tab lead out of the contact grid to the
+// window's other controls (the duplicate list among them); no two controls
+// share an Alt letter.
+TEST_F(PalomirWindow, TabLeadsOutOfTheContactGrid) {
+  markAssociated();
+  TForm1 f(args(fixture("expedice.qvl")));
+  f.show();
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  EXPECT_EQ(test::tabNeopoustiMrizku(&f), std::vector<std::string>{});
+  EXPECT_EQ(test::sdilenaPismena(&f), std::vector<std::string>{});
+  f.StringGrid1->setFocus();
+  QTest::keyClick(f.StringGrid1, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), f.ComboBox2);
 }
 
 TEST_F(PalomirWindow, DuplicateChoiceJumpsToItsRowInASortedLog) {
