@@ -128,7 +128,9 @@ std::vector<std::string> TPvFontMapper::breakLines(const CanvasFont& measuring, 
   }
 
   for (std::string_view para : paragraphs) {
-    if (drawnWidth(para) <= width) {  // the usual cell: it fits whole
+    // The usual cell fits whole. A box with no room inside (a hidden
+    // column) shows nothing, and its text takes no more lines for it.
+    if (width <= 0 || drawnWidth(para) <= width) {
       lines.emplace_back(withoutTrailingBlanks(para));
       continue;
     }
@@ -162,7 +164,7 @@ std::vector<std::string> TPvFontMapper::breakLines(const CanvasFont& measuring, 
       // Wider than the whole width: as many characters as fit on each line,
       // at least one, so no part of it is drawn outside the box.
       size_t from = pos;
-      while (drawnWidth(para.substr(from, end - from)) > width) {
+      while (from < end && drawnWidth(para.substr(from, end - from)) > width) {
         size_t n = 1;
         long long sum = w[static_cast<unsigned char>(para[from])];
         while (from + n < end && sum + w[static_cast<unsigned char>(para[from + n])] <= width)
@@ -175,7 +177,7 @@ std::vector<std::string> TPvFontMapper::breakLines(const CanvasFont& measuring, 
       line = para.substr(from, end - from);
       pos = end;
     }
-    if (!line.empty() || lines.empty()) flush();
+    if (!line.empty()) flush();
   }
   return lines;
 }

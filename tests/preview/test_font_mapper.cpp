@@ -84,6 +84,7 @@ TEST_F(FontMapperLayout, BreaksLines) {
       {"abc", 20, true, {"abc"}},
       {"abc abc", 20, true, {"abc", "abc"}},
       {"abcd", 20, true, {"abc", "d"}},
+      {"abc defg", 0, true, {"abc defg"}},  // no room at all: nothing to break for
       {"", 30, true, {}},
   };
   for (const auto& c : cases) {
