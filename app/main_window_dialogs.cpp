@@ -90,7 +90,7 @@ Form1Dialogs defaultDialogs(QWidget* parent) {
     if (!c) return std::nullopt;
     return static_cast<unsigned>(*c);
   };
-  d.printerSetup = [parent] { return preview::ShowPrinterSetup(parent); };
+  d.printerSetup = [parent](QWidget* over) { return preview::ShowPrinterSetup(over ? over : parent); };
   d.openDocument = [](const std::string& path) {
     QDesktopServices::openUrl(
         QUrl::fromLocalFile(platform::pathToQString(platform::fromFsPath(platform::fsPath(path)))));
