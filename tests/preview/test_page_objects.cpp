@@ -19,7 +19,7 @@ std::string geometry(const RecordingCanvas::Command& c) {
 }
 
 std::vector<std::string> drawnAt(TPvBaseObject& o, int ppi, int page = 1, int pages = 1) {
-  SetFontMapperMeasurer(std::make_unique<FixedWidthMeasurer>());
+  SetFontMapperMeasurer(std::make_unique<FixedWidthMeasurer>());  // text boxes measure their lines
   RecordingCanvas canvas(CanvasKind::Screen, ppi, ppi);
   TPvDeviceInfo info;
   info.PixelsPerInchX = info.PixelsPerInchY = ppi;
@@ -44,13 +44,20 @@ std::unique_ptr<TPvTextBoxObject> textBox(TPvVertAlignment va, Extended textHeig
   return t;
 }
 
+// Text boxes measure their lines: with fixed-width text, the same figures on
+// every machine.
+class PageObjectDrawing : public ::testing::Test {
+ protected:
+  void SetUp() override { SetFontMapperMeasurer(std::make_unique<FixedWidthMeasurer>()); }
+};
+
 struct DrawCase {
   const char* name;
   std::function<std::unique_ptr<TPvBaseObject>()> make;
   std::vector<std::string> at96, at600;
 };
 
-TEST(PageObjectDrawing, DeviceCoordinatesAtTwoResolutions) {
+TEST_F(PageObjectDrawing, DeviceCoordinatesAtTwoResolutions) {
   const DrawCase cases[] = {
       {"line",
        [] {
@@ -105,7 +112,7 @@ TEST(PageObjectDrawing, DeviceCoordinatesAtTwoResolutions) {
 
 // Fixed-width text: "Ahoj svete" at 8 pt is 10 characters of 4 pt, 0.556
 // inch, in a box of 1.8 inch inside its padding (96 dpi: x 106 to 278).
-TEST(PageObjectDrawing, AlignmentAndWordBreakPlaceTheLines) {
+TEST_F(PageObjectDrawing, AlignmentAndWordBreakPlaceTheLines) {
   struct Case {
     int align;
     bool wordBreak;
@@ -132,14 +139,14 @@ TEST(PageObjectDrawing, AlignmentAndWordBreakPlaceTheLines) {
   }
 }
 
-TEST(PageObjectDrawing, TokensTakeThePageOfTheDevice) {
+TEST_F(PageObjectDrawing, TokensTakeThePageOfTheDevice) {
   auto t = textBox(pvTop, 0.5);
   t->SetText("Strana {PAGE} z {NUMPAGES}");
   EXPECT_EQ(drawnAt(*t, 96, 3, 7).back(), "text 106,106 \"Strana 3 z 7\"");
   EXPECT_EQ(drawnAt(*t, 96, 4, 7).back(), "text 106,106 \"Strana 4 z 7\"");
 }
 
-TEST(PageObjectDrawing, SelectsStoredResourcesOrLeavesTheCanvasOnes) {
+TEST_F(PageObjectDrawing, SelectsStoredResourcesOrLeavesTheCanvasOnes) {
   TPvResourceTable table;
   TPvPen pen;
   pen.Width = 12;  // quarter points: 1/24 inch, 25 px at 600
