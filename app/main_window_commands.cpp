@@ -38,6 +38,7 @@
 #include "platform/paths.h"
 #include "platform/system.h"
 #include "windows/archive_window.h"
+#include "windows/base/tool_window.h"
 #include "windows/calling_sender_window.h"
 #include "windows/exception_words_window.h"
 #include "windows/familiar_names_window.h"
@@ -96,9 +97,10 @@ void TForm1::connectCommands() {
   on("UlozitJakoHtml", [this] { UlozitJakoHtml(); });
   on("UlozXLS", [this] { UlozXLS(); });
   // The one printer set-up of the program: it chooses the current printer of
-  // every page list.
+  // every page list. It stands over the print window when that is open, as
+  // that window stays on top of this one.
   on("Vbrtiskrny1", [this] {
-    if (dialogs_.printerSetup) dialogs_.printerSetup();
+    if (dialogs_.printerSetup) dialogs_.printerSetup(windowInFront(this));
   });
   on("ArchivQSO1", [this] {
     openArchiveWindow(settings_.UlozisteArchiv, settings_.UlozisteDat, log_.klavesnice, this);

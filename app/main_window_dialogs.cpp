@@ -2,7 +2,9 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QInputDialog>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QStringList>
 #include <QUrl>
@@ -30,11 +32,32 @@ QStringList nameFilters(const std::string& filter) {
   return out;
 }
 
+// Names files by their extension alone. The desktop's provider reads a file
+// to tell its type when its name does not, and reading a special file (such
+// as those under /proc) can wait for ever, with the dialog behind it.
+class ExtensionIconProvider : public QFileIconProvider {
+ public:
+  ExtensionIconProvider() : folder_(icon(Folder)), file_(icon(File)) {}
+  using QFileIconProvider::icon;
+  QIcon icon(const QFileInfo& info) const override { return info.isDir() ? folder_ : file_; }
+  QString type(const QFileInfo& info) const override {
+    if (!info.isFile()) return QFileIconProvider::type(info);
+    const QMimeType mime = mimes_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    return mime.comment().isEmpty() ? mime.name() : mime.comment();
+  }
+
+ private:
+  QIcon folder_, file_;
+  QMimeDatabase mimes_;
+};
+
 std::optional<std::string> fileDialog(QWidget* parent, bool save, const std::string& title,
                                       const std::string& folder, const std::string& proposed,
                                       const std::string& extension, const std::string& filter) {
+  ExtensionIconProvider icons;  // outlives the dialog, which only borrows it
   QFileDialog d(parent, toQString(title));
   d.setOption(QFileDialog::DontUseNativeDialog, true);
+  d.setIconProvider(&icons);
   d.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   d.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   d.setNameFilters(nameFilters(filter));
@@ -90,7 +113,7 @@ Form1Dialogs defaultDialogs(QWidget* parent) {
     if (!c) return std::nullopt;
     return static_cast<unsigned>(*c);
   };
-  d.printerSetup = [parent] { return preview::ShowPrinterSetup(parent); };
+  d.printerSetup = [parent](QWidget* over) { return preview::ShowPrinterSetup(over ? over : parent); };
   d.openDocument = [](const std::string& path) {
     QDesktopServices::openUrl(
         QUrl::fromLocalFile(platform::pathToQString(platform::fromFsPath(platform::fsPath(path)))));

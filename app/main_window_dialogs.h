@@ -50,8 +50,9 @@ struct Form1Dialogs {
                                             const std::string& proposed, const std::string& extension,
                                             const std::string& filter)>
       saveFileOver;
-  // The printer set-up over the program's printers; true when one was chosen.
-  std::function<bool()> printerSetup;
+  // The printer set-up over the program's printers, over another window
+  // (nullptr: this one); true when one was chosen.
+  std::function<bool(QWidget* over)> printerSetup;
   // The desktop's program for a file, a web page, and a program started by
   // its command line.
   std::function<void(const std::string& path)> openDocument;

@@ -3,6 +3,8 @@
 // or 7200 units per inch, broken into lines of a given width, and drawn with
 // each character placed at the position that measurement gives, so that a
 // caption has the same proportions on the screen and on any printer.
+#include <array>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,7 +31,10 @@ class TPvFontMapper {
   TPvFontMapper(std::unique_ptr<TextMeasurer> measurer, int measureResolution);
 
   TextMeasurer& measurer() { return *measurer_; }
-  void setMeasurer(std::unique_ptr<TextMeasurer> m) { measurer_ = std::move(m); }
+  void setMeasurer(std::unique_ptr<TextMeasurer> m) {
+    measurer_ = std::move(m);
+    widths_.clear();
+  }
   // The resolution measuring is done at now: 96 after a screen call, else the
   // measuring resolution.
   int resolution() const { return resolution_; }
@@ -50,6 +55,20 @@ class TPvFontMapper {
   // and result in units of the measuring resolution; 0 for an empty text.
   Extended WrappedTextHeight(const CanvasFont& font, const IntRect& rect, std::string_view text);
 
+  // The lines of a text box whose inner width (its width less twice its
+  // padding) is innerWidth inches. The one routine that both the height of a
+  // box (TPvCanvas::TextBoxHeight) and its drawing (TPvTextBoxObject) break
+  // text with, at the measuring resolution, so a box is always as tall as the
+  // lines drawn in it. Lines come without their trailing blanks.
+  std::vector<std::string> BoxLines(const CanvasFont& font, Extended innerWidth, std::string_view text);
+  // The height of one line of the font, inches.
+  Extended LineHeight(const CanvasFont& font);
+  // Draws box lines from the top-left of inner (device units of the canvas
+  // font's resolution), a line's height apart, each character where the
+  // measuring put it; nothing is drawn outside clip.
+  void DrawBoxLines(DeviceCanvas& canvas, const std::vector<std::string>& lines, const IntRect& inner,
+                    int alignment, const IntRect& clip);
+
   // Breaks the text into lines that fit the rectangle (device units of the
   // canvas font's resolution) and draws each: alignment 0 left, 1 right, 2
   // centred. Returns the height of the lines in the same device units.
@@ -65,17 +84,20 @@ class TPvFontMapper {
   std::vector<int> MappedAdvances(const CanvasFont& canvasFont, int targetPpi, std::string_view text);
 
  private:
-  struct Line {
-    std::string text;
-    int number;
-  };
-  Extended wrap(const CanvasFont& font, const IntRect& rect, std::string_view text, std::vector<Line>* out);
+  // The text broken into lines no wider than width units of the current
+  // resolution (see BoxLines): at blanks, after "-" and "/", at line breaks;
+  // a piece wider than the whole width is split between characters. With
+  // WordWrap off the text is one line.
+  std::vector<std::string> breakLines(const CanvasFont& measuring, long long width, std::string_view text);
+  // Widths of every character in the measuring font, units of its resolution.
+  const std::array<int, 256>& charWidths(const CanvasFont& measuring);
   CanvasFont measuringFont(const CanvasFont& canvasFont) const;
   void setScreen(bool screen) { resolution_ = screen ? 96 : measureResolution_; }
 
   std::unique_ptr<TextMeasurer> measurer_;
   int measureResolution_;
   int resolution_;
+  std::deque<std::pair<CanvasFont, std::array<int, 256>>> widths_;
 };
 
 // The one mapper of the program, created on first use with the Qt measurer

@@ -85,14 +85,12 @@ TPvTextBoxObject* TPvCanvas::TextBox(const std::string& text, int alignment, Ext
 
 Extended TPvCanvas::TextBoxHeight(const std::string& text, TPvMeasurement m, Extended width, Extended padding) {
   TPvFontMapper& mapper = FontMapper();
-  const int res = mapper.measureResolution();
-  const Extended usable = ConvertValue(width - 2 * padding, m, pvInches);
-  const int units = static_cast<int>(roundHalfEven(usable * res));
+  const Extended pad = ConvertValue(padding, m, pvInches);
   mapper.WordWrap = WordWrap;
-  // The mapper answers in its own units; this is the one place they become
-  // inches.
-  const Extended lines = mapper.WrappedTextHeight(Font, {0, 0, units, 0}, text) / res;
-  return ConvertValue(lines + 2 * ConvertValue(padding, m, pvInches), pvInches, m);
+  // The lines the box will draw (TPvTextBoxObject::Draw breaks the text the
+  // same way, from the same inner width).
+  const size_t lines = mapper.BoxLines(Font, ConvertValue(width, m, pvInches) - 2 * pad, text).size();
+  return ConvertValue(mapper.LineHeight(Font) * static_cast<Extended>(lines) + 2 * pad, pvInches, m);
 }
 
 }  // namespace vektrano::preview

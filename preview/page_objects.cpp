@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "preview/font_mapper.h"
+
 namespace vektrano::preview {
 
 namespace {
@@ -197,13 +199,14 @@ void TPvTextBoxObject::Draw(DeviceCanvas& canvas, const TPvDeviceInfo& info) {
   r.right -= px;
   r.top += py;
   r.bottom -= py;
-  unsigned format = tfExpandTabs;
-  if (align_ == pvAlignRight)
-    format |= tfRight;
-  else if (align_ == pvAlignCenter)
-    format |= tfCenter;
-  if (wordBreak_) format |= tfWordBreak;
-  canvas.drawText(r, text, format);
+  // Broken into lines as TPvCanvas::TextBoxHeight measured them: from the
+  // box's width in inches, not from its rounded device width.
+  TPvFontMapper& mapper = FontMapper();
+  mapper.WordWrap = wordBreak_;
+  const std::vector<std::string> lines =
+      mapper.BoxLines(canvas.font(), Rect().Right - Rect().Left - 2 * padding_, text);
+  const int alignment = align_ == pvAlignRight ? 1 : align_ == pvAlignCenter ? 2 : 0;
+  mapper.DrawBoxLines(canvas, lines, r, alignment, box);
 }
 
 bool TPvTextBoxObject::LoadFromValueList(const TPvValueList& v) {

@@ -1,6 +1,7 @@
 #include "preview/gui/painter_canvas.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -253,6 +254,7 @@ const PainterCanvas::FontCache& PainterCanvas::cachedFont() const {
   c.windowY = mapping_.windowExt.y;
   c.qfont = f;
   c.metrics = std::make_unique<QFontMetricsF>(f, p_.device());
+  c.raw.reset();
   return c;
 }
 
@@ -296,10 +298,36 @@ void PainterCanvas::textOut(int x, int y, std::string_view text, const std::vect
   const qreal baseline = fm.ascent();
   if (offsets.empty()) {
     p_.drawText(QPointF(0, baseline), s);
-  } else {
+  } else if (!drawPlacedGlyphs(s, offsets, baseline)) {
     for (qsizetype i = 0; i < s.size(); ++i) p_.drawText(QPointF(offsets[i], baseline), QString(s[i]));
   }
   p_.restore();
+}
+
+bool PainterCanvas::drawPlacedGlyphs(const QString& s, const std::vector<int>& offsets, qreal baseline) {
+  // One run of glyphs at their places: a call per character costs a printed
+  // log's page of cells several times over, and a PDF text object each.
+  FontCache& c = fontCache_;
+  if (!c.raw) c.raw = std::make_unique<QRawFont>(QRawFont::fromFont(c.qfont));
+  if (!c.raw->isValid()) return false;
+  const QList<quint32> glyphs = c.raw->glyphIndexesForString(s);
+  if (glyphs.size() != s.size()) return false;
+  QList<QPointF> positions;
+  positions.reserve(s.size());
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    // A character the font lacks is left to the per-character path, where
+    // Qt finds it in another font.
+    if (glyphs[i] == 0 && !s[i].isSpace()) return false;
+    positions.append(QPointF(offsets[static_cast<size_t>(i)], baseline));
+  }
+  QGlyphRun run;
+  run.setRawFont(*c.raw);
+  run.setGlyphIndexes(glyphs);
+  run.setPositions(positions);
+  run.setUnderline(c.qfont.underline());
+  run.setStrikeOut(c.qfont.strikeOut());
+  p_.drawGlyphRun(QPointF(0, 0), run);
+  return true;
 }
 
 void PainterCanvas::drawText(const IntRect& r, std::string_view text, unsigned format) {

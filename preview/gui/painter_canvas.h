@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QRawFont>
 #include <memory>
 #include <QPainter>
 
@@ -72,8 +73,13 @@ class PainterCanvas : public DeviceCanvas {
     bool anisotropic = false;
     QFont qfont;
     std::unique_ptr<QFontMetricsF> metrics;
+    // The font's glyphs, taken when a line is first drawn by its advances.
+    std::unique_ptr<QRawFont> raw;
   };
   const FontCache& cachedFont() const;
+  // The text's glyphs drawn at the given offsets along the baseline, in one
+  // call; false (nothing drawn) when the font cannot give them all.
+  bool drawPlacedGlyphs(const QString& s, const std::vector<int>& offsets, qreal baseline);
 
   QPainter& p_;
   mutable FontCache fontCache_;

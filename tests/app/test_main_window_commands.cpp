@@ -115,8 +115,9 @@ class CommandsTest : public test::ProgramFolderTest {
       asked_.push_back("chooseColour");
       return std::optional<unsigned>();
     };
-    d.printerSetup = [this] {
-      asked_.push_back("printerSetup");
+    d.printerSetup = [this](QWidget* over) {
+      std::string c = over ? over->metaObject()->className() : "";
+      asked_.push_back("printerSetup:" + c.substr(c.rfind(':') + 1));
       return false;
     };
     d.openDocument = [this](const std::string& path) { asked_.push_back("openDocument:" + path); };
@@ -208,7 +209,9 @@ Table menuTable() {
       {"Popisexpedice1", window("TForm11")},
       {"iskpopisu1", {.window = "TForm11", .dialog = "saveFileOver:TForm11:pdf"}},
       {"iskDenku2", window("TForm7")},
-      {"Vbrtiskrny1", dialog("printerSetup")},
+      // Over the print window, which stays on top of the main window.
+      {"Vbrtiskrny1",
+       {.dialog = "printerSetup:TForm7", .setup = [](TForm1& f) { f.menuItem("iskDenku2")->trigger(); }}},
       {"UlozitJakoHtml", dialog("saveFile:htm")},
       {"UlozXLS", dialog("saveFile:xls")},
       {"Export1", {.message = "Vyber adresář, kam chceš export update uložit.", .dialog = "chooseFolder"}},

@@ -4,7 +4,8 @@
 # top of the main window, so the PDF printer's file dialog and the message
 # of a file that cannot be written must stand above it, not underneath. Esc
 # in the dialog and OK in the message give the print window back; a file
-# the dialog names is written.
+# the dialog names is written. The printer set-up of the main menu stands
+# above the print window too.
 #
 #   xvfb_print_dialogs.sh [path/to/vektrano] [folder for the screenshots]
 #
@@ -109,4 +110,21 @@ done
 head -c 5 "$DATA/Denik.pdf" | grep -q '%PDF-' || fail "Denik.pdf is no PDF"
 wait_print_active || fail "the print window did not get its focus back after printing"
 echo "ok: the log printed into the file the dialog named"
+
+# "Výběr tiskárny" from the main window's menu (Alt+S) while the print window
+# stays on top: the modal printer set-up stands above the print window, or
+# the program would look hung behind it.
+activate "$WID"
+sleep 0.3
+xdotool key --clearmodifiers alt+s
+sleep 0.3
+for _ in 1 2 3 4 5 6; do xdotool key --clearmodifiers Down; done
+xdotool key --clearmodifiers Return
+SETUP=$(wait_other) || fail "\"Výběr tiskárny\" brought up no dialog in front"
+name=$(xdotool getwindowname "$SETUP")
+[[ $name == *Nastaven* ]] || fail "the window in front is \"$name\", not the printer set-up"
+above "$SETUP" "$PRINT" || fail "the printer set-up lies under the print window"
+shot printer_setup
+echo "ok: the printer set-up stands above the print window"
+xdotool key --clearmodifiers Escape
 exit 0

@@ -71,8 +71,20 @@ TEST_F(FontMapperLayout, BreaksLines) {
       {"abc defg", 30, true, {"abc", "defg"}},
       {"abc defg", 30, false, {"abc defg"}},
       {"ab\r\ncd", 300, true, {"ab", "cd"}},               // a line break always ends the line
-      {"abcdefghijk xy", 30, true, {"abcdefghijk", "xy"}},  // an over-long first word stands alone
-      {"ab abcdefghijk xy", 30, true, {"ab abcdefghijk", "xy"}},  // it ends the current line
+      {"ab\r\n", 300, true, {"ab"}},                      // a break at the end starts no line
+      // A word wider than the whole width takes as many characters as fit
+      // on each line, so none of it lies outside the box.
+      {"abcdefghijk xy", 30, true, {"abcd", "efgh", "ijk", "xy"}},
+      {"ab abcdefghijk xy", 30, true, {"ab", "abcd", "efgh", "ijk", "xy"}},
+      // Hyphens and slashes inside a word are places to break too.
+      {"ab-cd-ef", 30, true, {"ab-", "cd-", "ef"}},
+      {"OK1/P/QRP", 30, true, {"OK1/", "P/", "QRP"}},
+      {"a - b", 30, true, {"a -", "b"}},
+      // 20 px is three characters exactly: a text as wide as the line fits.
+      {"abc", 20, true, {"abc"}},
+      {"abc abc", 20, true, {"abc", "abc"}},
+      {"abcd", 20, true, {"abc", "d"}},
+      {"abc defg", 0, true, {"abc defg"}},  // no room at all: nothing to break for
       {"", 30, true, {}},
   };
   for (const auto& c : cases) {

@@ -87,15 +87,18 @@ TEST_F(Canvas, TextBoxesAreAsTallAsTheirLines) {
   EXPECT_EQ(list.Resources.Fonts.References.RefCount(0), 3);
   EXPECT_EQ(list.Resources.Fonts.Items(0)->Size, 10);
 
-  // Drawn, the lines measured fill the box exactly: the text rectangle is
-  // the box less its padding, and the lines are those of the measuring.
+  // Drawn, the lines measured fill the box exactly: they start inside its
+  // padding, one line's height apart, and are those of the measuring.
   RecordingCanvas c(CanvasKind::Printer, 600, 600);
   grown->DrawOn(c, {1, 600, 600, 1, false});
-  auto t = c.find("drawtext");
-  ASSERT_EQ(t.size(), 1u);
-  const int lines = 2;
+  auto t = c.find("text");
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t[0]->text, "abc");
+  EXPECT_EQ(t[1]->text, "defg");
   const int lineHeight = static_cast<int>(roundHalfEven(kLine * 600));
-  EXPECT_EQ(t[0]->points[1].y - t[0]->points[0].y, lines * lineHeight);
+  EXPECT_EQ(t[0]->points[0], (IntPoint{630, 630}));
+  EXPECT_EQ(t[1]->points[0].y - t[0]->points[0].y, lineHeight);
+  EXPECT_EQ(grown->DeviceRect(600, 600).bottom - 30, t[0]->points[0].y + 2 * lineHeight);
 }
 
 }  // namespace

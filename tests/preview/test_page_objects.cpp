@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "preview/font_mapper.h"
+
 namespace vektrano::preview {
 namespace {
 
@@ -17,6 +19,7 @@ std::string geometry(const RecordingCanvas::Command& c) {
 }
 
 std::vector<std::string> drawnAt(TPvBaseObject& o, int ppi, int page = 1, int pages = 1) {
+  SetFontMapperMeasurer(std::make_unique<FixedWidthMeasurer>());  // text boxes measure their lines
   RecordingCanvas canvas(CanvasKind::Screen, ppi, ppi);
   TPvDeviceInfo info;
   info.PixelsPerInchX = info.PixelsPerInchY = ppi;
@@ -41,13 +44,20 @@ std::unique_ptr<TPvTextBoxObject> textBox(TPvVertAlignment va, Extended textHeig
   return t;
 }
 
+// Text boxes measure their lines: with fixed-width text, the same figures on
+// every machine.
+class PageObjectDrawing : public ::testing::Test {
+ protected:
+  void SetUp() override { SetFontMapperMeasurer(std::make_unique<FixedWidthMeasurer>()); }
+};
+
 struct DrawCase {
   const char* name;
   std::function<std::unique_ptr<TPvBaseObject>()> make;
   std::vector<std::string> at96, at600;
 };
 
-TEST(PageObjectDrawing, DeviceCoordinatesAtTwoResolutions) {
+TEST_F(PageObjectDrawing, DeviceCoordinatesAtTwoResolutions) {
   const DrawCase cases[] = {
       {"line",
        [] {
@@ -75,22 +85,22 @@ TEST(PageObjectDrawing, DeviceCoordinatesAtTwoResolutions) {
        {"polygon 600,300 1500,300 1500,750 600,750 600,300 1500,300"}},
       // The box is filled whole; the text rectangle is moved and padded.
       {"text box top", [] { return textBox(pvTop, 0.5); },
-       {"polygon 96,96 288,96 288,192 96,192 96,96 288,96", "drawtext 106,106 278,182 \"Ahoj\""},
-       {"polygon 600,600 1800,600 1800,1200 600,1200 600,600 1800,600", "drawtext 660,660 1740,1140 \"Ahoj\""}},
+       {"polygon 96,96 288,96 288,192 96,192 96,96 288,96", "text 106,106 \"Ahoj\""},
+       {"polygon 600,600 1800,600 1800,1200 600,1200 600,600 1800,600", "text 660,660 \"Ahoj\""}},
       {"text box middle", [] { return textBox(pvMiddle, 0.5); },
-       {"polygon 96,96 288,96 288,192 96,192 96,96 288,96", "drawtext 106,130 278,182 \"Ahoj\""},
-       {"polygon 600,600 1800,600 1800,1200 600,1200 600,600 1800,600", "drawtext 660,810 1740,1140 \"Ahoj\""}},
+       {"polygon 96,96 288,96 288,192 96,192 96,96 288,96", "text 106,130 \"Ahoj\""},
+       {"polygon 600,600 1800,600 1800,1200 600,1200 600,600 1800,600", "text 660,810 \"Ahoj\""}},
       // 96 - 29 = 67: the half is 33, not 34.
       {"text box middle, odd remainder", [] { return textBox(pvMiddle, 0.3); },
-       {"polygon 96,96 288,96 288,192 96,192 96,96 288,96", "drawtext 106,139 278,182 \"Ahoj\""},
-       {"polygon 600,600 1800,600 1800,1200 600,1200 600,600 1800,600", "drawtext 660,870 1740,1140 \"Ahoj\""}},
+       {"polygon 96,96 288,96 288,192 96,192 96,96 288,96", "text 106,139 \"Ahoj\""},
+       {"polygon 600,600 1800,600 1800,1200 600,1200 600,600 1800,600", "text 660,870 \"Ahoj\""}},
       // Text taller than the box: -14.5 goes to -14 (toward zero), not -15.
       {"text box middle, text taller than box", [] { return textBox(pvMiddle, 1.3); },
-       {"polygon 96,96 288,96 288,192 96,192 96,96 288,96", "drawtext 106,92 278,182 \"Ahoj\""},
-       {"polygon 600,600 1800,600 1800,1200 600,1200 600,600 1800,600", "drawtext 660,570 1740,1140 \"Ahoj\""}},
+       {"polygon 96,96 288,96 288,192 96,192 96,96 288,96", "text 106,92 \"Ahoj\""},
+       {"polygon 600,600 1800,600 1800,1200 600,1200 600,600 1800,600", "text 660,570 \"Ahoj\""}},
       {"text box bottom", [] { return textBox(pvBottom, 0.5); },
-       {"polygon 96,96 288,96 288,192 96,192 96,96 288,96", "drawtext 106,154 278,182 \"Ahoj\""},
-       {"polygon 600,600 1800,600 1800,1200 600,1200 600,600 1800,600", "drawtext 660,960 1740,1140 \"Ahoj\""}},
+       {"polygon 96,96 288,96 288,192 96,192 96,96 288,96", "text 106,154 \"Ahoj\""},
+       {"polygon 600,600 1800,600 1800,1200 600,1200 600,600 1800,600", "text 660,960 \"Ahoj\""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -100,36 +110,43 @@ TEST(PageObjectDrawing, DeviceCoordinatesAtTwoResolutions) {
   }
 }
 
-TEST(PageObjectDrawing, TextFormatFollowsAlignmentAndWordBreak) {
+// Fixed-width text: "Ahoj svete" at 8 pt is 10 characters of 4 pt, 0.556
+// inch, in a box of 1.8 inch inside its padding (96 dpi: x 106 to 278).
+TEST_F(PageObjectDrawing, AlignmentAndWordBreakPlaceTheLines) {
   struct Case {
     int align;
     bool wordBreak;
-    unsigned format;
+    Extended width;  // of the box
+    std::vector<std::string> lines;
   } cases[] = {
-      {pvAlignLeft, true, tfLeft | tfExpandTabs | tfWordBreak},
-      {pvAlignRight, true, tfRight | tfExpandTabs | tfWordBreak},
-      {pvAlignCenter, false, tfCenter | tfExpandTabs},
-      {7, false, tfLeft | tfExpandTabs},  // unknown alignment draws left
+      {pvAlignLeft, true, 2, {"text 106,106 \"Ahoj svete\""}},
+      {pvAlignRight, true, 2, {"text 225,106 \"Ahoj svete\""}},
+      {pvAlignCenter, true, 2, {"text 165,106 \"Ahoj svete\""}},
+      {7, true, 2, {"text 106,106 \"Ahoj svete\""}},  // unknown alignment draws left
+      // Narrower than the text: two lines, or one cut at the box without
+      // word break.
+      {pvAlignLeft, true, 0.6, {"text 106,106 \"Ahoj\"", "text 106,118 \"svete\""}},
+      {pvAlignLeft, false, 0.6, {"text 106,106 \"Ahoj svete\""}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.align);
+    SCOPED_TRACE(std::to_string(c.align) + (c.wordBreak ? " wrap" : "") + " " + std::to_string(double(c.width)));
     auto t = textBox(pvTop, 0.5, c.align, c.wordBreak);
-    RecordingCanvas canvas;
-    t->DrawOn(canvas, TPvDeviceInfo{});
-    auto texts = canvas.find("drawtext");
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_NE(texts[0]->line.find("format=" + std::to_string(c.format) + " "), std::string::npos) << texts[0]->line;
+    t->SetRect({1, 1, 1 + c.width, 2});
+    t->SetText("Ahoj svete");
+    auto drawn = drawnAt(*t, 96);
+    drawn.erase(drawn.begin());  // the box
+    EXPECT_EQ(drawn, c.lines);
   }
 }
 
-TEST(PageObjectDrawing, TokensTakeThePageOfTheDevice) {
+TEST_F(PageObjectDrawing, TokensTakeThePageOfTheDevice) {
   auto t = textBox(pvTop, 0.5);
   t->SetText("Strana {PAGE} z {NUMPAGES}");
-  EXPECT_EQ(drawnAt(*t, 96, 3, 7).back(), "drawtext 106,106 278,182 \"Strana 3 z 7\"");
-  EXPECT_EQ(drawnAt(*t, 96, 4, 7).back(), "drawtext 106,106 278,182 \"Strana 4 z 7\"");
+  EXPECT_EQ(drawnAt(*t, 96, 3, 7).back(), "text 106,106 \"Strana 3 z 7\"");
+  EXPECT_EQ(drawnAt(*t, 96, 4, 7).back(), "text 106,106 \"Strana 4 z 7\"");
 }
 
-TEST(PageObjectDrawing, SelectsStoredResourcesOrLeavesTheCanvasOnes) {
+TEST_F(PageObjectDrawing, SelectsStoredResourcesOrLeavesTheCanvasOnes) {
   TPvResourceTable table;
   TPvPen pen;
   pen.Width = 12;  // quarter points: 1/24 inch, 25 px at 600

@@ -25,6 +25,8 @@
 #include "preview/gui/preview.h"
 #include "preview/gui/printer_qt.h"
 #include "preview/gui/thumbnails.h"
+#include "tests/preview/printed_cells.h"
+#include "tests/support/pdf_words.h"
 #include "tests/support/temp_dir.h"
 
 namespace vektrano {
@@ -62,48 +64,24 @@ std::string longNote(int i) {
 }
 void fillLongLog(Grid& denik, int n) { fillRows(denik, n, 250, longCallSign, longNote); }
 
-// What pdftotext reads from a PDF file: its text, or its words with their
-// boxes (points from the top left corner of their page).
-QString pdfToText(const std::string& pdf, const QStringList& options) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"),
-          options + QStringList{QStringLiteral("-enc"), QStringLiteral("UTF-8"), QString::fromStdString(pdf),
-                                QStringLiteral("-")});
-  if (!p.waitForStarted(5000)) return {};
-  p.waitForFinished(60000);
-  return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+// Texts that break only at hyphens or slashes, or not at all.
+std::string hardCallSign(int i) {
+  if (i % 5 == 0) return "OK1ABC/P/PORTABLE/MOBILE" + std::to_string(i);
+  return i % 7 == 0 ? callSign(i) + " OK1ABCDEFGHIJKLMNOPQRSTUVWXYZ" + std::to_string(i) : callSign(i);
 }
-
-struct PdfWord {
-  int page;
-  double xMin, yMin, xMax, yMax;
-  QString text;
-};
-struct PdfLayout {
-  std::vector<QSizeF> pages;
-  std::vector<PdfWord> words;
-};
-
-PdfLayout pdfWords(const std::string& pdf) {
-  PdfLayout out;
-  const QString html = pdfToText(pdf, {QStringLiteral("-bbox")});
-  static const QRegularExpression tag(
-      QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\"|<word xMin=\"([0-9.]+)\" "
-                     "yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
-  for (auto it = tag.globalMatch(html); it.hasNext();) {
-    const auto m = it.next();
-    if (!m.captured(1).isEmpty()) {
-      out.pages.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());
-      continue;
-    }
-    QString text = m.captured(7);
-    text.replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-    text.replace(QStringLiteral("&gt;"), QStringLiteral(">")).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-    out.words.push_back({static_cast<int>(out.pages.size()) - 1, m.captured(3).toDouble(), m.captured(4).toDouble(),
-                         m.captured(5).toDouble(), m.captured(6).toDouble(), text});
+std::string hardNote(int i) {
+  switch (i % 6) {
+    case 0: return ",QSL-přes-OK1ABC-direktně-a-také-přes-byro-č." + std::to_string(i);
+    case 1: return ",OK2XYZ/P/QRP/přes/převaděč/Sněžka/" + std::to_string(i);
+    case 2: return ",Nejneobhospodařovávatelnějšími" + std::to_string(i);
+    case 3: return ",žluťoučký kůň úpěl ďábelské ódy u Sněžky, spojení přes hřeben " + std::to_string(i);
+    default: return "";
   }
-  return out;
 }
+
+using test::PdfLayout;
+using test::PdfWord;
+PdfLayout pdfWords(const std::string& pdf) { return test::PdfWords(pdf); }
 
 class PrintWindowTest : public ::testing::Test {
  protected:
@@ -348,6 +326,27 @@ TEST_F(PrintWindowTest, PrintedLogFitsThePaper) {
     EXPECT_EQ(titles, std::vector<int>(pdf.pages.size(), 1));
     delete w;
   }
+}
+
+// A log of notes and call signs that break only at hyphens or slashes, or
+// are one long word, laid out by the window: in its preview and on paper
+// every word lies inside its cell, whole and in reading order.
+TEST_F(PrintWindowTest, EveryWordOfHardTextsStaysInItsCell) {
+  const int contacts = 300;
+  log_.Denik = Grid();
+  fillRows(log_.Denik, contacts, 120, hardCallSign, hardNote);
+  TForm7* w = open();
+  TPvPageList& pages = w->preview()->PageList();
+  int drawn = 0;
+  for (const std::string& f : test::previewFaults(pages, 96, &drawn)) ADD_FAILURE() << "preview: " << f;
+  EXPECT_GT(drawn, contacts * 6);
+
+  QTest::mouseClick(w->printButton(), Qt::LeftButton);
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(pdf_))) << "no PDF written";
+  const PdfLayout pdf = pdfWords(pdf_);
+  if (pdf.pages.empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  ASSERT_EQ(static_cast<int>(pdf.pages.size()), pages.Count());
+  for (const std::string& f : test::pdfFaults(pdf, pages)) ADD_FAILURE() << "PDF: " << f;
 }
 
 // The main window's font size changed while the print window is open: the

@@ -17,6 +17,19 @@ std::vector<QPointer<QWidget>>& registry() {
   return windows;
 }
 
+// Tool windows by when they were last shown or activated, the latest last.
+std::vector<QPointer<QWidget>>& frontOrder() {
+  static std::vector<QPointer<QWidget>> windows;
+  return windows;
+}
+
+void moveToFront(QWidget* w) {
+  auto& all = frontOrder();
+  all.erase(std::remove_if(all.begin(), all.end(), [w](const QPointer<QWidget>& p) { return !p || p == w; }),
+            all.end());
+  all.emplace_back(w);
+}
+
 // The window each key was last pressed in, whoever took the press.
 class KeyPresses : public QObject {
  public:
@@ -62,6 +75,15 @@ Qt::WindowFlags toolWindowFlags(const QWidget* parent, PlacementValues values,
 
 }  // namespace
 
+QWidget* windowInFront(QWidget* mainWindow) {
+  const auto& all = frontOrder();
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    QWidget* w = it->data();
+    if (w && w->isVisible() && !w->isMinimized() && (w->windowFlags() & Qt::WindowStaysOnTopHint)) return w;
+  }
+  return mainWindow;
+}
+
 bool keyPressedIn(const QWidget* w, int key) { return keyPresses()->pressedIn(w->window(), key); }
 
 std::vector<QWidget*> openToolWindows() {
@@ -88,10 +110,15 @@ ToolWindow::ToolWindow(int formNumber, PlacementValues values, const WindowPlace
 }
 
 ToolWindow::~ToolWindow() {
-  auto& all = registry();
-  all.erase(std::remove_if(all.begin(), all.end(),
-                           [this](const QPointer<QWidget>& w) { return !w || w == this; }),
-            all.end());
+  for (auto* list : {&registry(), &frontOrder()})
+    list->erase(std::remove_if(list->begin(), list->end(),
+                               [this](const QPointer<QWidget>& w) { return !w || w == this; }),
+                list->end());
+}
+
+bool ToolWindow::event(QEvent* event) {
+  if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) moveToFront(this);
+  return QWidget::event(event);
 }
 
 void ToolWindow::applyPlacement(const WindowPlacement& p) {

@@ -22,6 +22,12 @@ namespace vektrano {
 // Tool windows that exist now, in the order they were created.
 std::vector<QWidget*> openToolWindows();
 
+// The window a dialog of the main window stands over: of the open tool
+// windows that stay on top of it, the one shown or activated last; the main
+// window when none is shown. A dialog of the main window itself would open
+// underneath such a window, and the program would look hung.
+QWidget* windowInFront(QWidget* mainWindow);
+
 // Whether the last press of key went to w's window (to any of its controls).
 // A window acts on a key's release only then: the release of the key that
 // opened it (F12 on the main window, Enter on a menu item) reaches it once it
@@ -63,6 +69,7 @@ class ToolWindow : public QWidget {
   // written only once closing goes ahead.
   virtual bool queryClose() { return true; }
   void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void applyPlacement(const WindowPlacement& p);
