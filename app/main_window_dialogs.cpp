@@ -3,19 +3,40 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLayout>
+#include <QLineEdit>
 #include <QProcess>
 #include <QStringList>
 #include <QUrl>
+#include <algorithm>
 
 #include "app/log_file_dialogs.h"
 #include "app/log_grid_delegate.h"
 #include "platform/cp1250.h"
 #include "platform/files.h"
 #include "platform/gui/application.h"
+#include "platform/gui/caption_width.h"
 #include "preview/gui/printer_setup.h"
 #include "windows/folder_picker_window.h"
 
 namespace vektrano {
+
+std::unique_ptr<QInputDialog> inputBox(QWidget* parent, const std::string& caption,
+                                       const std::string& prompt, const std::string& value) {
+  auto box = std::make_unique<QInputDialog>(parent);
+  box->setWindowTitle(platform::toQString(caption));
+  box->setLabelText(platform::toQString(prompt));
+  box->setTextValue(platform::toQString(value));
+  // The box sizes itself by its layout, which its line keeps as wide as
+  // the caption needs.
+  if (auto* line = box->findChild<QLineEdit*>()) {
+    const QMargins m = box->layout() ? box->layout()->contentsMargins() : QMargins();
+    line->setMinimumWidth(std::max(line->minimumWidth(),
+                                   platform::widthForCaption(box.get(), box->windowTitle()) -
+                                       m.left() - m.right()));
+  }
+  return box;
+}
 
 namespace {
 
@@ -73,11 +94,9 @@ Form1Dialogs defaultDialogs(QWidget* parent) {
   };
   d.inputText = [parent](const std::string& caption, const std::string& prompt,
                          const std::string& value) -> std::optional<std::string> {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, toQString(caption), toQString(prompt),
-                                               QLineEdit::Normal, toQString(value), &ok);
-    if (!ok) return std::nullopt;
-    return fromQString(text);
+    const std::unique_ptr<QInputDialog> box = inputBox(parent, caption, prompt, value);
+    if (box->exec() != QDialog::Accepted) return std::nullopt;
+    return fromQString(box->textValue());
   };
   d.chooseFolder = [parent](const std::string& initial) -> std::optional<std::string> {
     TKRULBrowseDirectory picker(parent);

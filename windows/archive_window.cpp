@@ -243,22 +243,28 @@ TForm14::~TForm14() {
 }
 
 void TForm14::SirkySloupcu() {
-  const auto rozloz = [](QTableView* v, int zbytek) {
+  // zalomit: the rest column keeps the room the others leave (at least its
+  // title) and a longer text wraps within it, its row growing, so that a
+  // long name neither runs out of view nor takes its title with it.
+  const auto rozloz = [](QTableView* v, int zbytek, bool zalomit) {
     const auto* view = static_cast<const QAbstractItemView*>(v);
     int ostatni = 0;
     std::vector<int> potreba(static_cast<size_t>(v->model()->columnCount()));
     for (int c = 0; c < v->model()->columnCount(); ++c) {
       potreba[static_cast<size_t>(c)] =
-          std::max(view->sizeHintForColumn(c), v->horizontalHeader()->sectionSizeHint(c));
+          zalomit && c == zbytek
+              ? v->horizontalHeader()->sectionSizeHint(c)
+              : std::max(view->sizeHintForColumn(c), v->horizontalHeader()->sectionSizeHint(c));
       if (c != zbytek) ostatni += potreba[static_cast<size_t>(c)];
     }
     for (int c = 0; c < v->model()->columnCount(); ++c) {
       const int p = potreba[static_cast<size_t>(c)];
       v->setColumnWidth(c, c == zbytek ? std::max(p, v->viewport()->width() - ostatni) : p);
     }
+    if (zalomit) v->resizeRowsToContents();
   };
-  rozloz(GridPortejblu, 3);
-  rozloz(StringGrid1, 3);
+  rozloz(GridPortejblu, 3, true);
+  rozloz(StringGrid1, 3, false);
 }
 
 QString TForm14::statusText() const { return StatusBar1->currentMessage(); }

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QStyle>
+#include <QTableView>
 #include <algorithm>
 
 #include "platform/cp1250.h"
@@ -23,6 +25,7 @@ NameListWindow::NameListWindow(int formNumber, std::string captionHead, std::str
   setCaptionPrefix({});
   listener_ = table().grid().addListener([this](const GridChange& c) {
     if (c.kind != GridChange::Kind::Cell) showCount();
+    placeColumns();
   });
   table().setProgress([this](int gap) { sortPass(gap); });
 
@@ -76,8 +79,21 @@ void NameListWindow::lockSaveUntilNextSort() {
 
 void NameListWindow::resizeEvent(QResizeEvent* e) {
   ListWindow::resizeEvent(e);
-  view()->setColumnWidth(0, 60);
-  view()->setColumnWidth(1, std::max(width() - 100, 20));
+  placeColumns();
+}
+
+void NameListWindow::placeColumns() {
+  // A calendar name such as "Bartoloměj" is wider than the 60 pixels the
+  // column was drawn with in this platform's fonts.
+  const QFontMetrics metrics = view()->fontMetrics();
+  const int margin =
+      2 * (view()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view()) + 1) + 1;
+  int first = 60;
+  const Grid& grid = table().grid();
+  for (int r = 0; r < grid.rowCount(); ++r)
+    first = std::max(first, metrics.horizontalAdvance(toQString(grid.cell(r, 0))) + margin);
+  view()->setColumnWidth(0, first);
+  view()->setColumnWidth(1, std::max(width() - 40 - first, 20));
 }
 
 }  // namespace vektrano
