@@ -3,12 +3,9 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QLayout>
-#include <QLineEdit>
 #include <QProcess>
 #include <QStringList>
 #include <QUrl>
-#include <algorithm>
 
 #include "app/log_file_dialogs.h"
 #include "app/log_grid_delegate.h"
@@ -23,19 +20,8 @@ namespace vektrano {
 
 std::unique_ptr<QInputDialog> inputBox(QWidget* parent, const std::string& caption,
                                        const std::string& prompt, const std::string& value) {
-  auto box = std::make_unique<QInputDialog>(parent);
-  box->setWindowTitle(platform::toQString(caption));
-  box->setLabelText(platform::toQString(prompt));
-  box->setTextValue(platform::toQString(value));
-  // The box sizes itself by its layout, which its line keeps as wide as
-  // the caption needs.
-  if (auto* line = box->findChild<QLineEdit*>()) {
-    const QMargins m = box->layout() ? box->layout()->contentsMargins() : QMargins();
-    line->setMinimumWidth(std::max(line->minimumWidth(),
-                                   platform::widthForCaption(box.get(), box->windowTitle()) -
-                                       m.left() - m.right()));
-  }
-  return box;
+  return platform::inputBoxWhole(parent, platform::toQString(caption), platform::toQString(prompt),
+                                 platform::toQString(value));
 }
 
 namespace {

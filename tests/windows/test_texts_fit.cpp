@@ -224,6 +224,9 @@ TEST_F(TextsFit, ArchiveWindow) {
   const QRect wrapped = catalogue->fontMetrics().boundingRect(
       QRect(0, 0, catalogue->columnWidth(3) - 8, 10000), Qt::TextWordWrap, name);
   EXPECT_GE(catalogue->rowHeight(0), wrapped.height()) << "the name cut";
+  for (const QString& word : name.split(' '))
+    EXPECT_LE(catalogue->fontMetrics().horizontalAdvance(word) + 8, catalogue->columnWidth(3))
+        << word.toStdString() << " cut";
   expectColumnsFit(w->findChild<QTableView*>("StringGrid1"), kColVolacka);
   delete w;
 }

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
-#include <QStyle>
 #include <QTableView>
 #include <algorithm>
 
@@ -84,14 +83,13 @@ void NameListWindow::resizeEvent(QResizeEvent* e) {
 
 void NameListWindow::placeColumns() {
   // A calendar name such as "Bartoloměj" is wider than the 60 pixels the
-  // column was drawn with in this platform's fonts.
-  const QFontMetrics metrics = view()->fontMetrics();
-  const int margin =
-      2 * (view()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view()) + 1) + 1;
+  // column was drawn with in this platform's fonts. Each row as the view's
+  // delegate would draw it, the grid line beside it.
+  const QAbstractItemModel* model = view()->model();
+  const int line = view()->showGrid() ? 1 : 0;
   int first = 60;
-  const Grid& grid = table().grid();
-  for (int r = 0; r < grid.rowCount(); ++r)
-    first = std::max(first, metrics.horizontalAdvance(toQString(grid.cell(r, 0))) + margin);
+  for (int r = 0; r < model->rowCount(); ++r)
+    first = std::max(first, view()->sizeHintForIndex(model->index(r, 0)).width() + line);
   view()->setColumnWidth(0, first);
   view()->setColumnWidth(1, std::max(width() - 40 - first, 20));
 }
