@@ -1334,6 +1334,7 @@ void TForm1::logLoaded(const NacteniVysledek& result) {
   if (result.doplndatum) setTick("doplndatum", true);
   lokportable->setText(q(log_.lokportable));
   refreshDenik();
+  setStatusPanel(2, log_.panel2);
   if (result.chybiPopis) Popisexpedice();
 }
 

@@ -223,6 +223,9 @@ void TForm1::NactiDataQVL() {
   if (v.doplndatum) setTick("doplndatum", true);
   lokportable->setText(q(log_.lokportable));
   refreshDenik();
+  // The loading counted the new log: its path or statistics, never the
+  // previous log's.
+  setStatusPanel(2, log_.panel2);
   Popisexpedice();
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();

@@ -14,10 +14,17 @@
 #include "platform/cp1250.h"
 #include "platform/files.h"
 #include "platform/gui/application.h"
+#include "platform/gui/caption_width.h"
 #include "preview/gui/printer_setup.h"
 #include "windows/folder_picker_window.h"
 
 namespace vektrano {
+
+std::unique_ptr<QInputDialog> inputBox(QWidget* parent, const std::string& caption,
+                                       const std::string& prompt, const std::string& value) {
+  return platform::inputBoxWhole(parent, platform::toQString(caption), platform::toQString(prompt),
+                                 platform::toQString(value));
+}
 
 namespace {
 
@@ -96,11 +103,9 @@ Form1Dialogs defaultDialogs(QWidget* parent) {
   };
   d.inputText = [parent](const std::string& caption, const std::string& prompt,
                          const std::string& value) -> std::optional<std::string> {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, toQString(caption), toQString(prompt),
-                                               QLineEdit::Normal, toQString(value), &ok);
-    if (!ok) return std::nullopt;
-    return fromQString(text);
+    const std::unique_ptr<QInputDialog> box = inputBox(parent, caption, prompt, value);
+    if (box->exec() != QDialog::Accepted) return std::nullopt;
+    return fromQString(box->textValue());
   };
   d.chooseFolder = [parent](const std::string& initial) -> std::optional<std::string> {
     TKRULBrowseDirectory picker(parent);

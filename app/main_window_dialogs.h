@@ -6,9 +6,11 @@
 // answer each dialog and see what would have been opened; the program uses
 // the defaults.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+class QInputDialog;
 class QWidget;
 
 namespace vektrano {
@@ -64,5 +66,11 @@ struct Form1Dialogs {
 
 // The real dialogs, standing over parent.
 Form1Dialogs defaultDialogs(QWidget* parent);
+
+// The input box of inputText, not yet shown: caption, prompt and proposed
+// text, and at least as wide as its caption needs in a title bar (a small
+// box would cut "Vzdálenost od protistanice : ").
+std::unique_ptr<QInputDialog> inputBox(QWidget* parent, const std::string& caption,
+                                       const std::string& prompt, const std::string& value);
 
 }  // namespace vektrano

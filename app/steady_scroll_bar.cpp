@@ -1,6 +1,7 @@
 #include "app/steady_scroll_bar.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QPainter>
 #include <QStyleOptionSlider>
 #include <algorithm>
@@ -18,6 +19,16 @@ bool opaque(const QImage& image) {
 }
 
 }  // namespace
+
+SteadyScrollBar::SteadyScrollBar(Qt::Orientation o, QWidget* parent) : QScrollBar(o, parent) {
+  // The colour schemes paint the lists and the grid, not their bars: a
+  // scheme whose background and fixed cells share a colour (INVERT: black
+  // and black) would hide the slider in its groove. Every role of the
+  // desktop's palette is the bar's own, so none comes from the view.
+  QPalette desktop = QApplication::palette(this);
+  desktop.setResolveMask(~QPalette::ResolveMask(0));
+  setPalette(desktop);
+}
 
 void SteadyScrollBar::install(QAbstractItemView& view) {
   view.setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, &view));

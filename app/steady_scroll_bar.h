@@ -20,7 +20,7 @@ namespace vektrano {
 
 class SteadyScrollBar : public QScrollBar {
  public:
-  SteadyScrollBar(Qt::Orientation o, QWidget* parent) : QScrollBar(o, parent) {}
+  SteadyScrollBar(Qt::Orientation o, QWidget* parent);
   // Gives the view bars of this kind, tied to it as its own were.
   static void install(QAbstractItemView& view);
 

@@ -87,9 +87,27 @@ std::optional<std::string> readWholeFile(const std::string& path) {
   return readWholeFile(path, error);
 }
 
+std::string readFailureReason(int code) {
+  switch (code) {
+    case ENOENT: return "Soubor neexistuje.";
+    case EISDIR: return "Je to složka, ne soubor.";
+    case EACCES:
+    case EPERM: return "K přečtení souboru chybí oprávnění.";
+    case EINVAL: return "Není to obyčejný soubor.";
+    case ENOTDIR: return "Část cesty není složka.";
+    case ENAMETOOLONG: return "Cesta k souboru je příliš dlouhá.";
+    case ELOOP: return "Cesta vede přes příliš mnoho odkazů.";
+    case EMFILE:
+    case ENFILE:
+    case ENOMEM: return "Systému chybí prostředky k otevření souboru.";
+    case EIO: return "Soubor se nepodařilo přečíst celý.";
+    default: return "Soubor nelze přečíst (chyba systému " + std::to_string(code) + ").";
+  }
+}
+
 std::optional<std::string> readWholeFile(const std::string& path, std::string& error) {
   auto fail = [&error](int code) {
-    error = utf8ToCp1250(std::strerror(code));
+    error = readFailureReason(code);
     return std::nullopt;
   };
   if (hasNul(path)) return fail(EINVAL);

@@ -37,8 +37,11 @@ bool dirExists(const std::string& path);
 // is no plain file (a folder, a device, a pipe), or shrank while it was read
 // (another program rewrote it meanwhile).
 std::optional<std::string> readWholeFile(const std::string& path);
-// The same; on failure error gets the system's message saying why (cp1250).
+// The same; on failure error says why, in Czech (cp1250), whatever the
+// desktop's language.
 std::optional<std::string> readWholeFile(const std::string& path, std::string& error);
+// The Czech sentence for a read failing with the errno code.
+std::string readFailureReason(int code);
 
 // Writes data so that path holds either its previous content or the new one,
 // whatever happens: the data goes to a temporary file in the same folder,

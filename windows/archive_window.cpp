@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QTimer>
 #include <QHelpEvent>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +23,7 @@
 #include "core/log/log_file.h"
 #include "core/session/startup.h"
 #include "platform/cp1250.h"
+#include "platform/gui/caption_width.h"
 #include "platform/datetime.h"
 #include "platform/files.h"
 #include "platform/message.h"
@@ -78,6 +78,22 @@ QTableView* makeView(QWidget* parent, GridTableModel* model, const char* name) {
   v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 4);
   tabOpoustiMrizku(v);
   return v;
+}
+
+// The width column c of v needs for the longest word of its cells, with the
+// room the delegate keeps around a text: its texts wrap between words.
+int nejdelsiSlovo(const QTableView* v, int c) {
+  const QFontMetrics fm = v->fontMetrics();
+  int nejvic = 0;
+  for (int r = 0; r < v->model()->rowCount(); ++r) {
+    const QModelIndex i = v->model()->index(r, c);
+    const QString text = i.data().toString();
+    if (text.isEmpty()) continue;
+    const int okraj = std::max(v->sizeHintForIndex(i).width() - fm.horizontalAdvance(text), 8);
+    for (const QString& slovo : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+      nejvic = std::max(nejvic, fm.horizontalAdvance(slovo) + okraj);
+  }
+  return nejvic + (v->showGrid() ? 1 : 0);
 }
 
 // `OpenDialog1FolderChange`: old csv logs of a folder get the extension
@@ -263,22 +279,28 @@ TForm14::~TForm14() {
 }
 
 void TForm14::SirkySloupcu() {
-  const auto rozloz = [](QTableView* v, int zbytek) {
+  // zalomit: the rest column keeps the room the others leave (at least its
+  // title) and a longer text wraps within it, its row growing, so that a
+  // long name neither runs out of view nor takes its title with it.
+  const auto rozloz = [](QTableView* v, int zbytek, bool zalomit) {
     const auto* view = static_cast<const QAbstractItemView*>(v);
     int ostatni = 0;
     std::vector<int> potreba(static_cast<size_t>(v->model()->columnCount()));
     for (int c = 0; c < v->model()->columnCount(); ++c) {
       potreba[static_cast<size_t>(c)] =
-          std::max(view->sizeHintForColumn(c), v->horizontalHeader()->sectionSizeHint(c));
+          zalomit && c == zbytek
+              ? std::max(nejdelsiSlovo(v, c), v->horizontalHeader()->sectionSizeHint(c))
+              : std::max(view->sizeHintForColumn(c), v->horizontalHeader()->sectionSizeHint(c));
       if (c != zbytek) ostatni += potreba[static_cast<size_t>(c)];
     }
     for (int c = 0; c < v->model()->columnCount(); ++c) {
       const int p = potreba[static_cast<size_t>(c)];
       v->setColumnWidth(c, c == zbytek ? std::max(p, v->viewport()->width() - ostatni) : p);
     }
+    if (zalomit) v->resizeRowsToContents();
   };
-  rozloz(GridPortejblu, 3);
-  rozloz(StringGrid1, 3);
+  rozloz(GridPortejblu, 3, true);
+  rozloz(StringGrid1, 3, false);
 }
 
 QString TForm14::statusText() const { return StatusBar1->currentMessage(); }
@@ -381,9 +403,8 @@ void TForm14::ButPridatClick() {
     return;
   }
   bool ok = false;
-  const QString text = QInputDialog::getText(
+  const QString text = platform::getTextWhole(
       this, toQString("Vstup názvu archivu : "), toQString("Název může být dlouhý 8 až 100 znaků"),
-      QLineEdit::Normal,
       toQString("Expedice ... (založ.: " + platform::formatDate(platform::now()) + ")"), &ok);
   if (ok) pridejArchiv(fromQString(text));
 }
@@ -393,8 +414,8 @@ void TForm14::ButOpravitClick() {
   if (!a) return;
   bool ok = false;
   const QString text =
-      QInputDialog::getText(this, toQString("Oprava názvu archivu : "),
-                            toQString("Název může být dlouhý 8 až 100 znaků"), QLineEdit::Normal,
+      platform::getTextWhole(this, toQString("Oprava názvu archivu : "),
+                            toQString("Název může být dlouhý 8 až 100 znaků"),
                             toQString(jmenoArchivu(*a)), &ok);
   if (ok) opravArchiv(fromQString(text));
 }
@@ -544,12 +565,12 @@ void TForm14::BitBtn5Click() {
   const ZarazenyDenik& d = store_.deniky()[row];
   std::optional<std::string> nazev, popis;
   bool ok = false;
-  QString text = QInputDialog::getText(this, toQString("Oprava názvu portejblu : "),
-                                       toQString("Název může být dlouhý 5 až 20 znaků"), QLineEdit::Normal,
+  QString text = platform::getTextWhole(this, toQString("Oprava názvu portejblu : "),
+                                       toQString("Název může být dlouhý 5 až 20 znaků"),
                                        toQString(d.nazev), &ok);
   if (ok) nazev = fromQString(text);
-  text = QInputDialog::getText(this, toQString("Oprava dlouhého popisu portejblu : "),
-                               toQString("Název může být dlouhý 5 až 250 znaků"), QLineEdit::Normal,
+  text = platform::getTextWhole(this, toQString("Oprava dlouhého popisu portejblu : "),
+                               toQString("Název může být dlouhý 5 až 250 znaků"),
                                toQString(store_.deniky()[row].popis), &ok);
   if (ok) popis = fromQString(text);
   opravDenik(nazev, popis);

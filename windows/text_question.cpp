@@ -1,8 +1,7 @@
 #include "windows/text_question.h"
 
-#include <QInputDialog>
-
 #include "platform/cp1250.h"
+#include "platform/gui/caption_width.h"
 
 namespace vektrano {
 namespace {
@@ -16,9 +15,8 @@ std::optional<std::string> askText(QWidget* parent, const std::string& caption,
                                    const std::string& prompt, const std::string& text) {
   if (handler()) return handler()(caption, prompt, text);
   bool ok = false;
-  const QString answer =
-      QInputDialog::getText(parent, platform::toQString(caption), platform::toQString(prompt),
-                            QLineEdit::Normal, platform::toQString(text), &ok);
+  const QString answer = platform::getTextWhole(parent, platform::toQString(caption),
+                                                platform::toQString(prompt), platform::toQString(text), &ok);
   if (!ok) return std::nullopt;
   return platform::fromQString(answer);
 }

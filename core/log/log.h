@@ -76,7 +76,7 @@ struct LogDocument {
 
   int PocetSpojeni = 0;  // contacts = rows - 1
   // Statistics in whole km (prumer).
-  int CelkemKm = 0;
+  long long CelkemKm = 0;  // a long log of long distances passes INT_MAX
   int PocetSKm = 0;
   int PrumerKm = 0;
   int NejdelsiKm = 0;

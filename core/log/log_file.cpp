@@ -485,7 +485,8 @@ bool NovyDenik(LogDocument& log, const std::optional<std::string>& chosen,
   setLogTitles(log.Denik);
   log.SaveFileName.clear();
   log.PocetSpojeni = 0;
-  log.NejdelsiKm = log.CelkemKm = log.PocetSKm = log.PrumerKm = 0;
+  log.CelkemKm = 0;
+  log.NejdelsiKm = log.PocetSKm = log.PrumerKm = 0;
   log.SetridenoPodle = kColCislo;
   NulujEXP(log);
   log.lokportable.clear();

@@ -151,10 +151,11 @@ StatistikaKm statistikaKm(const Grid& d) {
 }
 
 void zobrazStatistiku(LogDocument& log, const StatistikaKm& s) {
-  log.CelkemKm = static_cast<int>(std::min<long long>(s.celkem, INT_MAX));
+  log.CelkemKm = s.celkem;
   log.PocetSKm = s.pocet;
   log.NejdelsiKm = s.nejdelsi;
-  log.PrumerKm = s.pocet > 0 ? log.CelkemKm / s.pocet : 0;
+  // Every distance is an int, so their mean is one too.
+  log.PrumerKm = s.pocet > 0 ? static_cast<int>(s.celkem / s.pocet) : 0;
   log.panel2 = "Celkem: " + std::to_string(log.CelkemKm) + " km / " + std::to_string(log.PocetSKm) +
                " spoj=průměr " + std::to_string(log.PrumerKm) + " km  [max: " +
                std::to_string(log.NejdelsiKm) + s.maxText;

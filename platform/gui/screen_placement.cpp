@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -75,19 +76,25 @@ class ScreenGuard : public QObject {
     QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect frame = frameOf(w);
-    const QRect fitted = frameWithin(frame, screen->availableGeometry());
-    if (fitted.topLeft() == frame.topLeft()) return;
-    // The client moves by as much as the frame has to.
-    w->setGeometry(QRect(w->geometry().topLeft() + (fitted.topLeft() - frame.topLeft()), w->size()));
+    const QSize border = frame.size() - w->size();
+    // A layout keeps a window from being smaller than its minimum hint.
+    const QSize smallest = w->layout() ? w->minimumSize().expandedTo(w->minimumSizeHint())
+                                       : w->minimumSize();
+    const QRect fitted = frameWithin(frame, screen->availableGeometry(), smallest + border);
+    if (fitted == frame) return;
+    // The client moves by as much as the frame has to and loses as much as
+    // the frame.
+    w->setGeometry(QRect(w->geometry().topLeft() + (fitted.topLeft() - frame.topLeft()),
+                         w->size() - (frame.size() - fitted.size())));
   }
 };
 
 }  // namespace
 
-QRect frameWithin(const QRect& frame, const QRect& available) {
-  QRect r = frame;
-  r.moveTo(within(frame.left(), frame.width(), available.left(), available.width()),
-           within(frame.top(), frame.height(), available.top(), available.height()));
+QRect frameWithin(const QRect& frame, const QRect& available, const QSize& smallest) {
+  QRect r(frame.topLeft(), frame.size().boundedTo(available.size()).expandedTo(smallest));
+  r.moveTo(within(frame.left(), r.width(), available.left(), available.width()),
+           within(frame.top(), r.height(), available.top(), available.height()));
   return r;
 }
 

@@ -9,6 +9,9 @@ namespace vektrano::platform {
 
 bool installCzechQtTranslations() {
   if (!QCoreApplication::instance()) return false;
+  // Month and day names, dates and numbers of Qt's widgets (the archive's
+  // calendar among them) follow the default locale, not the desktop's.
+  QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
   static QTranslator* qtbase = nullptr;
   if (qtbase) return true;
   auto* t = new QTranslator(QCoreApplication::instance());

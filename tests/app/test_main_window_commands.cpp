@@ -7,11 +7,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QInputDialog>
+#include <QStyleOptionSlider>
+#include <QStyleOptionTitleBar>
+#include <QLocale>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -26,12 +33,15 @@
 
 #include "app/main_menu.h"
 #include "app/main_window.h"
+#include "app/main_window_dialogs.h"
+#include "core/base/geometry.h"
 #include "core/log/log.h"
 #include "core/log/log_file.h"
 #include "core/search/search_scheduler.h"
 #include "core/session/colour_schemes.h"
 #include "platform/cp1250.h"
 #include "platform/files.h"
+#include "platform/gui/translations.h"
 #include "platform/message.h"
 #include "platform/paths.h"
 #include "platform/system.h"
@@ -45,6 +55,7 @@
 #include "windows/direction_finding_window.h"
 #include "windows/locator_map_window.h"
 #include "windows/town_database_window.h"
+#include "windows/archive_window.h"
 #include "windows/base/tool_window.h"
 
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -862,6 +873,133 @@ TEST_F(CommandsTest, TheDescriptionIsPrintedToTheFileThePdfPrinterIsGiven) {
   in.read(head.data(), 5);
   EXPECT_EQ(head, "%PDF-");
   EXPECT_GT(fs::file_size(pdf), 1000u);
+}
+
+// The texts an operator reads in the shown widgets on a desktop whose
+// language is not Czech: the option captions as the menu shows them, and the
+// month and day names of the archive's filing calendar.
+TEST_F(CommandsTest, CaptionsAndCalendarSpeakCzech) {
+  const QLocale desktop;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  platform::installCzechQtTranslations();  // what both programs do at start
+  fs::create_directories(home() + "/UlozisteDat");
+  const std::string log = home() + "/UlozisteDat/test.qvl";
+  ASSERT_TRUE(platform::writeFileAtomic(log, "JO70GQ;poř.;čas;RV;Volačka;RP;Lokátor;km;pozn;;;;;;;;;;;;;;\r\n"
+                                             "JO70GQ;1;[2.3.26] 10:00;59;OK1ABC;59;JN79AB;120;;\r\n"));
+  QTest::keyClick(form_->vstup, Qt::Key_A, Qt::ControlModifier);
+  ASSERT_TRUE(Form14);
+  Form14->zacniZarazeni(log);
+  Form14->show();
+  QCalendarWidget* calendar = Form14->calendar();
+  ASSERT_TRUE(calendar->isVisible());
+  calendar->setSelectedDate(QDate(2026, 3, 2));  // a Monday of March
+  auto* month = calendar->findChild<QToolButton*>("qt_calendar_monthbutton");
+  ASSERT_TRUE(month);
+  const QAbstractItemModel* days = calendar->findChild<QTableView*>()->model();
+  auto shown = [](const QString& text) { return platform::fromQString(text); };
+
+  struct Case {
+    const char* what;
+    std::function<QString()> text;
+    std::string expected;
+  } cases[] = {
+      {"Czech keyboard", [&] { return form_->menuItem("klavesnicecz")->text(); },
+       "Nastavení klávesnice - Čeština"},
+      {"Slovak keyboard", [&] { return form_->menuItem("klavesnicesk")->text(); },
+       "Nastavení klávesnice - Slovenština"},
+      {"map start point", [&] { return form_->menuItem("Vchozbodexpediceuvdt1")->text(); },
+       "Výchozí bod expedice uvádět"},
+      {"map lines", [&] { return form_->menuItem("Generovatspojnice1")->text(); },
+       "Generovat spojnice"},
+      {"calendar month", [&] { return month->text(); }, "březen"},
+      {"calendar Monday", [&] { return days->index(0, 1).data().toString(); }, "po"},
+      {"calendar Sunday", [&] { return days->index(0, 7).data().toString(); }, "ne"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shown(c.text()), c.expected) << c.what;
+  QLocale::setDefault(desktop);
+}
+
+// Ctrl+O puts the newly opened log's statistics into the status bar at once,
+// not at its next contact.
+TEST_F(CommandsTest, OpeningAnotherLogShowsItsStatistics) {
+  seedLog();
+  QTest::qWait(50);  // the indexes the start-up queued are built first
+  // The keys go to the grid: a key released in the entry line shows the
+  // typed words in the same panel.
+  form_->Denik->setFocus();
+  QTest::keyClick(form_->Denik, Qt::Key_Z, Qt::ControlModifier);  // the first log's statistics
+  ASSERT_EQ(panel2(*form_).rfind("Celkem: ", 0), 0u) << panel2(*form_);
+  ASSERT_NE(panel2(*form_).find(" 2 spoj="), std::string::npos) << panel2(*form_);
+  fs::create_directories(home() + "/UlozisteDat");
+  const std::string other = home() + "/UlozisteDat/jiny.qvl";
+  const std::string km = std::to_string(vypocet("JO70GQ", "JN79AB"));
+  ASSERT_TRUE(platform::writeFileAtomic(
+      other, "JO70GQ;poř.;čas;RV;Volačka;RP;Lokátor;km;pozn;;;;;;;;;;;;;;\r\n"
+             "JO70GQ;1;10:00:00;59;OK1ABC;59;JN79AB;" + km + ";;\r\n"));
+  Form1Dialogs d = recordingDialogs();
+  d.openLog = [&](const std::string&, const std::string&) { return std::optional(other); };
+  form_->setDialogs(d);
+  messages_.clear();
+  QTest::keyClick(form_->Denik, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(form_->log().SaveFileName, other);
+  EXPECT_EQ(panel2(*form_), "Celkem: " + km + " km / 1 spoj=průměr " + km + " km  [max: " + km +
+                                " km,Ok1abc JN79AB]");  // as the recalculation writes it
+}
+
+// With the INVERT template (black background, black fixed cells) the log
+// grid's scroll bar still shows its slider apart from its groove.
+TEST_F(CommandsTest, ScrollBarStaysVisibleWithTheInvertTemplate) {
+  seedLog();
+  for (int i = 4; i <= 200; ++i)
+    form_->log().Denik.appendRow({std::to_string(i), "10:00:00", "59", "OK1ABC", "59", "JO70PO", "54", ""});
+  form_->log().PocetSpojeni = 200;
+  form_->refreshDenik();
+  form_->menuItem("ablonaINVERT1")->trigger();
+  QApplication::processEvents();
+  QScrollBar* bar = form_->Denik->verticalScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  ASSERT_EQ(bar->value(), bar->maximum());  // the slider at the bottom
+  QStyleOptionSlider o;
+  o.initFrom(bar);
+  o.orientation = bar->orientation();
+  o.minimum = bar->minimum();
+  o.maximum = bar->maximum();
+  o.sliderPosition = bar->sliderPosition();
+  o.sliderValue = bar->value();
+  o.singleStep = bar->singleStep();
+  o.pageStep = bar->pageStep();
+  const QRect slider = bar->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, bar);
+  const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarGroove, bar);
+  ASSERT_GT(slider.top() - groove.top(), 10);
+  const QImage picture = bar->grab().toImage();
+  const int inSlider = QColor(picture.pixel(slider.center())).lightness();
+  const int inGroove = QColor(picture.pixel(groove.center().x(), groove.top() + 5)).lightness();
+  EXPECT_GE(std::abs(inSlider - inGroove), 15) << "slider " << inSlider << ", groove " << inGroove;
+}
+
+// The input boxes of the reverse searches ("Dohledávání ...") and of the
+// joint stations show their captions whole in a title bar of their width,
+// as the style lays one out with the box's buttons.
+TEST_F(CommandsTest, InputBoxesShowTheirCaptionsWhole) {
+  for (const char* caption : {"Výchozí lokátor", "Vzdálenost od protistanice : ", "Vlož lokátor kolegy"}) {
+    SCOPED_TRACE(caption);
+    const std::unique_ptr<QInputDialog> box = inputBox(form_.get(), caption, "Tvůj lokátor : ", "100");
+    box->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+    QStyleOptionTitleBar bar;
+    bar.initFrom(box.get());
+    bar.titleBarFlags = box->windowFlags();
+    bar.titleBarState = 0;
+    bar.rect = QRect(0, 0, box->frameGeometry().width(),
+                     box->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, box.get()));
+    bar.subControls = QStyle::SC_All;
+    const QRect label =
+        box->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, box.get());
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    EXPECT_GE(label.width(), QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()))
+        << "caption cut in a title bar " << bar.rect.width() << " wide";
+  }
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "windows/calling_sender_window.h"
 #include "windows/chart_windows.h"
 #include "windows/direction_finding_window.h"
+#include "windows/familiar_names_window.h"
 #include "windows/round_distances_window.h"
 
 namespace vektrano {
@@ -202,7 +203,8 @@ TEST_F(TextsFit, ArchiveWindow) {
   w->zacniZarazeni(dir_.file("log.qvl"));
   w->BitBtn2Click();
   w->BitBtn2Click();
-  w->edit1()->setText(toQString("Sněžka"));
+  const QString name = toQString("Velmi dlouhý název expedice na Sněžku a zpět přes Krkonoše a Jizerské hory");
+  w->edit1()->setText(name);
   w->BitBtn2Click();
   w->edit1()->setText(toQString("Dlouhý popis"));
   w->BitBtn2Click();
@@ -210,7 +212,21 @@ TEST_F(TextsFit, ArchiveWindow) {
   showAtDefaultSize(w);
   QTest::qWait(100);  // the columns follow the loading
   ASSERT_EQ(w->size(), QSize(600, 400));
-  expectColumnsFit(w->findChild<QTableView*>("GridPortejblu"));
+  // The catalogue: dates and locator whole, the name ("Název") in view and
+  // wrapped whole within its row.
+  auto* catalogue = w->findChild<QTableView*>("GridPortejblu");
+  for (int c = 0; c < 3; ++c) EXPECT_GE(catalogue->columnWidth(c), need(catalogue, c)) << "column " << c;
+  int all = 0;
+  for (int c = 0; c < 4; ++c) all += catalogue->columnWidth(c);
+  EXPECT_LE(all, catalogue->viewport()->width()) << "the name column beyond the grid's edge";
+  EXPECT_GE(catalogue->columnWidth(3), catalogue->horizontalHeader()->sectionSizeHint(3));
+  ASSERT_EQ(catalogue->model()->index(0, 3).data().toString(), name);
+  const QRect wrapped = catalogue->fontMetrics().boundingRect(
+      QRect(0, 0, catalogue->columnWidth(3) - 8, 10000), Qt::TextWordWrap, name);
+  EXPECT_GE(catalogue->rowHeight(0), wrapped.height()) << "the name cut";
+  for (const QString& word : name.split(' '))
+    EXPECT_LE(catalogue->fontMetrics().horizontalAdvance(word) + 8, catalogue->columnWidth(3))
+        << word.toStdString() << " cut";
   expectColumnsFit(w->findChild<QTableView*>("StringGrid1"), kColVolacka);
   delete w;
 }
@@ -222,6 +238,16 @@ TEST_F(TextsFit, RoundDistancesStatusLine) {
   ASSERT_NE(w->status().find("druhé okénko"), std::string::npos);
   for (QLabel* l : w->findChildren<QLabel*>())
     if (fromQString(l->text()) == w->status()) expectLabelFits(l);
+  delete w;
+}
+
+// The familiar names with the longest calendar names of the shipped list:
+// both columns show them whole at the window's default size.
+TEST_F(TextsFit, FamiliarNames) {
+  put("vektrano.syn", "Bartoloměj;Bartík\r\nMaxmilián;Max\r\nFrantiška;Fanka\r\n");
+  TForm16* w = openForm16(dir_.path(), [] {}, [](const TabulkaSynonym&) {});
+  showAtDefaultSize(w);
+  expectColumnsFit(w->findChild<QTableView*>("StringGrid1"));
   delete w;
 }
 

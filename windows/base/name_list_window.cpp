@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QTableView>
 #include <algorithm>
 
 #include "platform/cp1250.h"
@@ -23,6 +24,7 @@ NameListWindow::NameListWindow(int formNumber, std::string captionHead, std::str
   setCaptionPrefix({});
   listener_ = table().grid().addListener([this](const GridChange& c) {
     if (c.kind != GridChange::Kind::Cell) showCount();
+    placeColumns();
   });
   table().setProgress([this](int gap) { sortPass(gap); });
 
@@ -77,8 +79,20 @@ void NameListWindow::lockSaveUntilNextSort() {
 
 void NameListWindow::resizeEvent(QResizeEvent* e) {
   ListWindow::resizeEvent(e);
-  view()->setColumnWidth(0, 60);
-  view()->setColumnWidth(1, std::max(width() - 100, 20));
+  placeColumns();
+}
+
+void NameListWindow::placeColumns() {
+  // A calendar name such as "Bartoloměj" is wider than the 60 pixels the
+  // column was drawn with in this platform's fonts. Each row as the view's
+  // delegate would draw it, the grid line beside it.
+  const QAbstractItemModel* model = view()->model();
+  const int line = view()->showGrid() ? 1 : 0;
+  int first = 60;
+  for (int r = 0; r < model->rowCount(); ++r)
+    first = std::max(first, view()->sizeHintForIndex(model->index(r, 0)).width() + line);
+  view()->setColumnWidth(0, first);
+  view()->setColumnWidth(1, std::max(width() - 40 - first, 20));
 }
 
 }  // namespace vektrano

@@ -25,6 +25,9 @@ class NameListWindow : public ListWindow {
  private:
   void showCount();
   void sortPass(int gap);
+  // Column 0 as drawn (60 pixels) or as wide as its longest text in this
+  // platform's fonts; column 1 takes the rest as drawn.
+  void placeColumns();
 
   std::string captionHead_, captionTail_;
   int listener_ = -1;

@@ -138,6 +138,24 @@ TEST(Statistics, SumsAverageAndTheFirstLongest) {
   }
 }
 
+// Three contacts of two thousand million km each: the total passes INT_MAX
+// and the average is taken from the whole total.
+TEST(Statistics, TotalBeyondIntMax) {
+  LogDocument log = logWith({{"1", "", "", "A", "", "", "2000000000", ""},
+                             {"2", "", "", "B", "", "", "2000000000", ""},
+                             {"3", "", "", "C", "", "", "2000000001", ""}});
+  prumer(log);
+  EXPECT_EQ(log.CelkemKm, 6000000001LL);
+  EXPECT_EQ(log.PrumerKm, 2000000000);
+  EXPECT_EQ(log.panel2,
+            "Celkem: 6000000001 km / 3 spoj=průměr 2000000000 km  [max: 2000000001 km,C ]");
+  EXPECT_EQ(zpravaStatistik(log),
+            " Největší dosažená vzdálenost :2000000001 km \r\n\r\n"
+            " Celkem km _ _ _ _ _ _ _ _ _ _  : 6000000001 km\r\n\r\n"
+            " Celkem spojení _ _ _ _ _ _ _ _ : 3 ks\r\n\r\n"
+            " Průměr v km na jedno spojení : 2000000000 km/1");
+}
+
 TEST(Layout, ColumnWidths) {
   ColumnOptions o;
   o.Pismo = 1;

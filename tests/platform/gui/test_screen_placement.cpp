@@ -11,25 +11,24 @@
 namespace vektrano::platform {
 namespace {
 
-TEST(ScreenPlacement, FrameIsMovedWithinTheAvailableArea) {
+TEST(ScreenPlacement, FrameIsMovedAndShrunkWithinTheAvailableArea) {
   const QRect screen(0, 24, 1024, 720);  // a panel of 24 pixels on top
   struct Case {
     const char* what;
     QRect frame;
-    QPoint expected;
+    QSize smallest;
+    QRect expected;
   } cases[] = {
-      {"inside stays", {100, 100, 640, 480}, {100, 100}},
-      {"caption above the top", {10, -10, 640, 480}, {10, 24}},
-      {"under the panel", {10, 10, 640, 480}, {10, 24}},
-      {"beyond the right and the bottom", {900, 600, 300, 200}, {724, 544}},
-      {"left of the screen", {-40, 100, 300, 200}, {0, 100}},
-      {"taller than the screen", {50, 300, 300, 900}, {50, 24}},
+      {"inside stays", {100, 100, 640, 480}, {}, {100, 100, 640, 480}},
+      {"caption above the top", {10, -10, 640, 480}, {}, {10, 24, 640, 480}},
+      {"under the panel", {10, 10, 640, 480}, {}, {10, 24, 640, 480}},
+      {"beyond the right and the bottom", {900, 600, 300, 200}, {}, {724, 544, 300, 200}},
+      {"left of the screen", {-40, 100, 300, 200}, {}, {0, 100, 300, 200}},
+      {"taller than the screen", {50, 300, 300, 900}, {}, {50, 24, 300, 720}},
+      {"wider and taller", {10, 20, 1300, 800}, {}, {0, 24, 1024, 720}},
+      {"not below its minimum", {10, 20, 1300, 800}, {1100, 400}, {0, 24, 1100, 720}},
   };
-  for (const Case& c : cases) {
-    const QRect r = frameWithin(c.frame, screen);
-    EXPECT_EQ(r.topLeft(), c.expected) << c.what;
-    EXPECT_EQ(r.size(), c.frame.size()) << c.what;
-  }
+  for (const Case& c : cases) EXPECT_EQ(frameWithin(c.frame, screen, c.smallest), c.expected) << c.what;
 }
 
 TEST(ScreenPlacement, ShownWindowsComeWithinTheScreen) {

@@ -458,8 +458,8 @@ TEST_F(PalomirWindow, UnreadableLogLeavesTheShownOne) {
   texts.clear();
   f.openfajlik();
   ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0], "Soubor " + folder + " nelze načíst :\r\n\r\n" +
-                          platform::utf8ToCp1250(std::strerror(EISDIR)));
+  // The reason in Czech, whatever the desktop's language.
+  EXPECT_EQ(texts[0], "Soubor " + folder + " nelze načíst :\r\n\r\nJe to složka, ne soubor.");
   EXPECT_EQ(f.fileName(), log);
   EXPECT_EQ(f.windowTitle(), caption);
   EXPECT_EQ(f.statusText(), status);
