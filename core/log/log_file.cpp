@@ -235,6 +235,8 @@ ZapisDenikuAZalohy ulozNoveSpojeni(LogDocument& log, Grid::Row row, const std::s
                                    const std::string& zaloha) {
   ZapisDenikuAZalohy z;
   std::string failed;
+  // The new row stands at the end, outside any order but the one by number.
+  poZmeneRadu(log);
   {
     BusyGuard guard(log);
     if (!guard.owned()) {  // inside a save or a read: the row waits for the next save

@@ -111,6 +111,14 @@ void Setrid(LogDocument& log, int c, const TabulkaSynonym& synonyma,
   if (c == kColVolacka || c == kColLokator) platform::showMessage(textTrideni());
 }
 
+void poZmeneRadu(LogDocument& log) {
+  if (log.SetridenoPodle != kColCislo) log.SetridenoPodle = kNeSetrideno;
+}
+
+void poZmeneBunky(LogDocument& log, int column) {
+  if (column == log.SetridenoPodle) log.SetridenoPodle = kNeSetrideno;
+}
+
 namespace {
 // Whole number of a km cell; anything else counts as 0.
 int kmValue(const std::string& s) {
