@@ -246,7 +246,7 @@ TEST(LogEditDuplicates, ChangeAfterTheSortByCallSignIsCheckedAgain) {
        {"1;;;OK1AB;;;;", "2;;;OK2XY;;;;", "3;;;OK3ZZ;;;;"},
        [](LogDocument& log) {
          log.Denik.setCell(3, kColVolacka, "OK1AB");
-         poZmeneBunky(log, kColVolacka);
+         poZmeneBunky(log, 3, kColVolacka, synonyma());
        }},
   };
   for (const Case& c : cases) {
@@ -268,8 +268,20 @@ TEST(LogEditDuplicates, ChangesKeepTheOrderByNumber) {
   ulozNoveSpojeni(log, {"3", "", "", "OK3ZZ", "", "", "", ""}, "", dir.file("zaloha.qvl"));
   VlozPrazdnyRadek(log, 2);
   ProhodSNasledujicim(log, 1);
-  poZmeneBunky(log, kColVolacka);
+  poZmeneBunky(log, 1, kColVolacka, synonyma());
   EXPECT_EQ(log.SetridenoPodle, kColCislo);
+}
+
+// A mark added to a call sign keeps it between its neighbours: the order stays.
+TEST(LogEditDuplicates, EditThatKeepsTheRowInPlaceKeepsTheOrder) {
+  LogDocument log = logOf({"1;;;OK1AB;;;;", "2;;;OK2XY;;;;", "3;;;OK3ZZ;;;;"});
+  log.SetridenoPodle = kColVolacka;
+  log.Denik.setCell(2, kColVolacka, "OK2XY .#_");
+  poZmeneBunky(log, 2, kColVolacka, synonyma());
+  EXPECT_EQ(log.SetridenoPodle, kColVolacka);
+  log.Denik.setCell(1, kColVolacka, "OK9ZZ");
+  poZmeneBunky(log, 1, kColVolacka, synonyma());
+  EXPECT_EQ(log.SetridenoPodle, kNeSetrideno);
 }
 
 TEST(LogEditNotes, ErrorNotesToggleInsertAndRemove) {
