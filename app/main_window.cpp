@@ -289,6 +289,10 @@ void TForm1::createControls() {
   Denik = named(new QTableView(client_), "Denik");
   SteadyScrollBar::install(*Denik);
   model_ = new GridTableModel(log_.Denik, true, this);
+  // An edited cell may end the order of its column (the duplicate check sorts again).
+  log_.Denik.addListener([this](const GridChange& c) {
+    if (c.kind == GridChange::Kind::Cell && synonyma_) poZmeneBunky(log_, c.row, c.col, *synonyma_);
+  });
   Denik->setModel(model_);
   delegate_ = installDenikPainting(*Denik);
   Denik->verticalHeader()->hide();

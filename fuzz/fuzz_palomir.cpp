@@ -1,6 +1,9 @@
 // Palomir's reader: a log file as the viewer shows it (grid, description,
 // statistics, duplicates), and the same bytes as an old description file.
+// The same bytes are also judged as the readers of logs judge them: a log
+// taken for UTF-8 is converted without a character lost.
 #include "fuzz/fuzz_support.h"
+#include "platform/cp1250.h"
 #include "viewer/duplicates.h"
 #include "viewer/log_view.h"
 
@@ -18,5 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   for (int r = 0; r < view.grid.rowCount(); ++r) vyrobradek(view.grid.rows()[static_cast<size_t>(r)]);
   expDescription(content);
+
+  const vektrano::platform::DetectedText text = vektrano::platform::detectTextEncoding(content);
+  if (text.encoding == vektrano::platform::TextEncoding::Utf8) {
+    const std::string_view utf8 = content.substr(content.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0);
+    if (vektrano::platform::cp1250ToUtf8(text.cp1250) != utf8)
+      vektrano::fuzz::fail("a log taken for UTF-8 lost characters in the conversion");
+    parseLog(text.cp1250);
+  } else if (text.encoding == vektrano::platform::TextEncoding::Utf8Beyond && text.line < 1) {
+    vektrano::fuzz::fail("UTF-8 beyond cp1250 without the line of its character");
+  }
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <array>
+#include <optional>
 #include <unordered_map>
 
 namespace vektrano::platform {
@@ -89,6 +90,85 @@ std::string cp1250ToUtf8(std::string_view cp1250) {
 
 std::string utf8ToCp1250(std::string_view utf8) {
   return fromQString(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+namespace {
+
+// The next code point of strict UTF-8 at bytes[i] (i advanced past it), or
+// nothing for a malformed, overlong or surrogate sequence.
+std::optional<char32_t> nextUtf8(std::string_view bytes, size_t& i) {
+  const auto b = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
+  const unsigned char c = b(i);
+  int more;
+  char32_t cp, min;
+  if (c < 0x80) {
+    ++i;
+    return c;
+  } else if (c >= 0xC2 && c <= 0xDF) {
+    more = 1, cp = c & 0x1F, min = 0x80;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    more = 2, cp = c & 0x0F, min = 0x800;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    more = 3, cp = c & 0x07, min = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (bytes.size() - i <= static_cast<size_t>(more)) return std::nullopt;
+  for (int k = 1; k <= more; ++k) {
+    const unsigned char n = b(i + static_cast<size_t>(k));
+    if ((n & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (n & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+  i += static_cast<size_t>(more) + 1;
+  return cp;
+}
+
+bool scriptLetterOrPictograph(char32_t cp) {
+  return (cp >= 0x0100 && cp <= 0x024F) || (cp >= 0x0370 && cp <= 0x03FF) ||
+         (cp >= 0x0400 && cp <= 0x052F) || cp >= 0x1F000;
+}
+
+}  // namespace
+
+DetectedText detectTextEncoding(std::string_view bytes) {
+  DetectedText d;
+  size_t i = 0;
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") i = 3;
+  bool high = i > 0;
+  bool beyond = false;     // a character cp1250 has no place for
+  bool foreign = false;    // ... that is a letter of a script or a pictograph
+  int line = 1, firstLine = 0;
+  std::string out;
+  out.reserve(bytes.size());
+  while (i < bytes.size()) {
+    const std::optional<char32_t> cp = nextUtf8(bytes, i);
+    if (!cp) return {};
+    if (*cp == '\n') ++line;
+    if (*cp < 0x80) {
+      out += static_cast<char>(*cp);
+      continue;
+    }
+    high = true;
+    const char c = unicodeToCp1250(*cp);
+    if (c == '?') {
+      beyond = true;
+      if (scriptLetterOrPictograph(*cp) && !foreign) {
+        foreign = true;
+        firstLine = line;
+      }
+    }
+    out += c;
+  }
+  if (!high) return {};
+  if (!beyond) {
+    d.encoding = TextEncoding::Utf8;
+    d.cp1250 = std::move(out);
+  } else if (foreign) {
+    d.encoding = TextEncoding::Utf8Beyond;
+    d.line = firstLine;
+  }
+  return d;
 }
 
 QString pathToQString(std::string_view path) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <climits>
 
+#include "platform/cp1250.h"
 #include "platform/files.h"
 #include "platform/message.h"
 
@@ -160,6 +161,11 @@ std::string unreadableLogMessage(const std::string& path, const std::string& rea
   return "Soubor " + platform::pathText(path) + " nelze načíst :\r\n\r\n" + reason;
 }
 
+std::string utf8LogMessage(const std::string& path) {
+  return "Soubor " + platform::pathText(path) +
+         " je zapsán v kódování UTF-8 (jiným programem), zobrazuje se převedený do kódu 1250.";
+}
+
 std::optional<LogView> nactidata(const std::string& path, std::string* error) {
   std::string reason;
   const auto content = platform::readWholeFile(path, reason);
@@ -167,7 +173,16 @@ std::optional<LogView> nactidata(const std::string& path, std::string* error) {
     if (error) *error = reason;
     return std::nullopt;
   }
-  LogView view = parseLog(*content);
+  const platform::DetectedText text = platform::detectTextEncoding(*content);
+  if (text.encoding == platform::TextEncoding::Utf8Beyond) {
+    if (error)
+      *error = "Soubor je zapsán v kódování UTF-8 a na řádku " + std::to_string(text.line) +
+               " obsahuje znaky, které kód 1250 nemá.";
+    return std::nullopt;
+  }
+  const bool fromUtf8 = text.encoding == platform::TextEncoding::Utf8;
+  LogView view = parseLog(fromUtf8 ? text.cp1250 : *content);
+  view.fromUtf8 = fromUtf8;
 
   const std::string exp = expPath(path);
   if (platform::fileExists(exp)) {

@@ -38,6 +38,7 @@ struct LogView {
   long long kmSum = 0;
   int missingLocators = 0;
   int longest = 0;
+  bool fromUtf8 = false;  // the file was UTF-8 (another program's): shown converted
 };
 
 // A whole number as the reader takes it: optional leading blanks, an optional
@@ -70,7 +71,8 @@ std::string fileNameOnly(const std::string& path);
 
 // Reads the log at path together with its old description file. Nothing when
 // the log cannot be read; error (when given) then holds the system's
-// message why. An old description file that exists but cannot be read is
+// message why. A log in UTF-8 is read converted to cp1250 (fromUtf8); one
+// with characters cp1250 has no place for is not read, and error says so. An old description file that exists but cannot be read is
 // reported ("Soubor ... nebyl nalezen !") and leaves the description list
 // empty.
 std::optional<LogView> nactidata(const std::string& path, std::string* error = nullptr);
@@ -78,5 +80,8 @@ std::optional<LogView> nactidata(const std::string& path, std::string* error = n
 // The message for a log that could not be read: its path and the system's
 // reason.
 std::string unreadableLogMessage(const std::string& path, const std::string& reason);
+
+// The note, shown once when the log is opened, that it was UTF-8.
+std::string utf8LogMessage(const std::string& path);
 
 }  // namespace vektrano::palomir

@@ -53,9 +53,21 @@ void TForm16::blink(int rowA, int colA, int rowB, int colB) {
   }
 }
 
+bool TForm16::overLimit(const char* what) {
+  const int pairs = familiarPairCount(table().grid().rows());
+  if (pairs <= TabulkaSynonym::kMax) return false;
+  platform::showMessage("Seznam Zdomácnělých jmen smí mít nejvýše " +
+                            std::to_string(TabulkaSynonym::kMax) + " řádků, tento jich má " +
+                            std::to_string(pairs) + ", " + what,
+                        platform::MessageKind::Error);
+  return true;
+}
+
 bool TForm16::KontrolaJmen() {
   if (checking_ || sortRunning()) return false;
   view()->commitEditing();
+  // A list the main window cannot take is refused before any work on it.
+  if (overLimit("kontrola nebyla provedena.")) return false;
   table().ensureSorted(0);
 
   // No name-day list ships: a missing one is no read error, only a
@@ -114,6 +126,8 @@ bool TForm16::KontrolaJmen() {
 
 void TForm16::checkClicked() {
   if (checking_ || sortRunning()) return;
+  view()->commitEditing();
+  if (overLimit("kontrola nebyla provedena.")) return;
   if (!KontrolaJmen())
     platform::showMessage(
         "Při kontrole byly nalezeny chyby !!! \r\nPo jejich odstranění proveď kontrolu kliknutím "
@@ -129,21 +143,17 @@ void TForm16::checkClicked() {
 bool TForm16::SaveSynonymaData() {
   wrote_ = false;
   if (checking_) return false;
+  view()->commitEditing();
+  // The main window's table has no room for more; the file and the table
+  // are kept alike, so nothing is saved.
+  if (overLimit("nic nebylo uloženo.")) return false;
   table().ensureSorted(0);
   if (!KontrolaJmen()) {
     platform::showMessage("CHYBA !!! Proveď kontrolu kliknutím na nejdelší tlačítko ...");
     return false;
   }
-  // The main window's table has no room for more; the file and the table
-  // are kept alike, so nothing is saved.
   const auto synonyma = synonymTableOf(table().grid().rows());
-  if (!synonyma) {
-    platform::showMessage("Seznam Zdomácnělých jmen smí mít nejvýše " +
-                              std::to_string(TabulkaSynonym::kMax) +
-                              " řádků, nic nebylo uloženo.",
-                          platform::MessageKind::Error);
-    return false;
-  }
+  if (!synonyma) return false;  // within the limit checked above
   lockSaveUntilNextSort();
   wrote_ = true;
   // A file that could not be written leaves the table as the file still is.

@@ -43,6 +43,9 @@ class TForm16 : public NameListWindow {
 
  private:
   void checkClicked();
+  // More pairs than the main window's table holds: says so (ending with
+  // what) and returns true.
+  bool overLimit(const char* what);
   void blink(int rowA, int colA, int rowB, int colB);
 
   std::string nameDaysPath_;

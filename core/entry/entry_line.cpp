@@ -7,7 +7,7 @@
 namespace vektrano {
 namespace {
 
-constexpr size_t kMaxWords = 200;
+constexpr size_t kMaxWords = kMaxSlov;
 
 enum class WordKind { None, Report1, Report2, Locator, Joined, Time };
 
@@ -719,6 +719,16 @@ std::string orizniNaSirku(std::string text, int width,
                           const std::function<int(const std::string&)>& measure) {
   while (!text.empty() && measure(text) > width) text.pop_back();
   return text;
+}
+
+bool textZaTabulkouSlov(std::string_view line) {
+  size_t blanks = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != ' ') continue;
+    // The blank in front of the first word beyond the table.
+    if (++blanks == kMaxSlov) return line.find_first_not_of(' ', i + 1) != std::string_view::npos;
+  }
+  return false;
 }
 
 }  // namespace vektrano

@@ -191,6 +191,12 @@ EntryResult vstupKeyDown(const std::string& line, int caret, const EntryKeyEvent
                          const EntryOptions& options, const EntryContext& context,
                          EntryState& state);
 
+// The word table of one key release holds at most kMaxSlov words (the line
+// split at single blanks). True when the line holds text behind them, which
+// no key release reads and a stored contact would lose.
+constexpr size_t kMaxSlov = 200;
+bool textZaTabulkouSlov(std::string_view line);
+
 // Leading note words moved behind the rest of the text.
 std::string TeckyNaKonec(const std::string& text);
 

@@ -13,6 +13,7 @@
 namespace vektrano {
 
 const char* const kMaloZnaku = "! Málo znaků, ještě piš !";
+const char* const kMocSlov = "! Více než 200 slov, zkrať řádek !";
 
 const std::vector<std::string>& napovedaSeznamuMest() {
   static const std::vector<std::string> lines = {
@@ -38,6 +39,18 @@ StoreResult ulozSpojeni(const std::string& line, const StoreOptions& o, LogDocum
     r.panel2 = kMaloZnaku;
     r.text = line;
     r.caret = static_cast<int>(line.size());
+    return r;
+  }
+  // The words behind the table were never read: storing would drop them.
+  if (textZaTabulkouSlov(line)) {
+    r.panel2 = kMocSlov;
+    r.text = line;
+    r.caret = static_cast<int>(line.size());
+    platform::showMessage("Řádek má více než " + std::to_string(kMaxSlov) +
+                              " slov, tolik jich spojení neuloží.\r\n\r\n"
+                              "Spojení nebylo uloženo, řádek zůstal, jak byl napsán. "
+                              "Zkrať ho a stiskni Enter znovu.",
+                          platform::MessageKind::Warning);
     return r;
   }
   EntryParts& p = state.parts;

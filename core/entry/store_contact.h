@@ -60,6 +60,9 @@ const std::vector<std::string>& napovedaSeznamuMest();
 
 // The text of the refusal of a line of 6 characters or fewer.
 extern const char* const kMaloZnaku;
+// The refusal of a line with words beyond the word table (panel 2; a
+// message box says more).
+extern const char* const kMocSlov;
 
 // Stores the contact of state.parts (as the key release of Enter left them)
 // typed as line. now is the moment of storing (time and date completion).

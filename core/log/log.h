@@ -64,6 +64,9 @@ struct PrepoctenyStav {
   std::string radky;
 };
 
+// `SetridenoPodle` when no order is known.
+constexpr int kNeSetrideno = -1;
+
 struct LogDocument {
   LogDocument();  // the title row only, default own locator
 
@@ -81,7 +84,9 @@ struct LogDocument {
   int PrumerKm = 0;
   int NejdelsiKm = 0;
 
-  int SetridenoPodle = 0;  // column of the last sort: 0, 3, 5 or 6
+  // Column of the last sort (0, 3, 5 or 6) while the rows still stand in
+  // its order; kNeSetrideno once a change may have broken it.
+  int SetridenoPodle = 0;
   bool nacteno = true;     // false while the reader runs
   bool doplndatum = false; // date option, ticked by the reader on dated rows
 

@@ -125,6 +125,7 @@ bool VlozPrazdnyRadek(LogDocument& log, int radek) {
   precislujOd(d, pozice);
   d.notifyReset();
   poZmeneRadku(log);
+  poZmeneRadu(log);
   return true;
 }
 
@@ -135,6 +136,7 @@ bool prohod(LogDocument& log, int a, int b) {
   Grid::Row& rb = log.Denik.rows()[b];
   for (int c = 1; c < kLogColumns; ++c) std::swap(ra[c], rb[c]);
   log.Denik.notifyReset();
+  poZmeneRadu(log);
   prumer(log);
   return true;
 }

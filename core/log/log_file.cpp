@@ -9,6 +9,7 @@
 #include "core/base/geometry.h"
 #include "core/log/log_statistics.h"
 #include "core/log/recalculation.h"
+#include "platform/cp1250.h"
 #include "platform/files.h"
 #include "platform/message.h"
 #include "platform/paths.h"
@@ -236,6 +237,8 @@ ZapisDenikuAZalohy ulozNoveSpojeni(LogDocument& log, Grid::Row row, const std::s
                                    const std::string& zaloha) {
   ZapisDenikuAZalohy z;
   std::string failed;
+  // The new row stands at the end, outside any order but the one by number.
+  poZmeneRadu(log);
   {
     BusyGuard guard(log);
     if (!guard.owned()) {  // inside a save or a read: the row waits for the next save
@@ -362,12 +365,29 @@ NacteniVysledek nactidataSoubor(LogDocument& log, const std::string& path,
                                 const TabulkaSynonym& synonyma) {
   if (log.busy) return {};
   // Open first: a log that cannot be read changes nothing at all.
-  const auto data = platform::readWholeFile(path);
-  if (!data) {
+  const auto bytes = platform::readWholeFile(path);
+  if (!bytes) {
     platform::showMessage("Soubor " + platform::pathText(path) + " nebyl nalezen !",
                           platform::MessageKind::Warning);
     return {};
   }
+  // A log another program wrote in UTF-8 is read converted; read as cp1250
+  // it would show garbled and the next save would write the garble over it.
+  const platform::DetectedText text = platform::detectTextEncoding(*bytes);
+  if (text.encoding == platform::TextEncoding::Utf8Beyond) {
+    platform::showMessage("Deník " + platform::pathText(path) +
+                              " je zapsán v kódování UTF-8 a na řádku " + std::to_string(text.line) +
+                              " obsahuje znaky, které kód 1250 nemá.\r\n\r\n"
+                              "Deník nebyl otevřen, aby se tyto znaky neztratily.",
+                          platform::MessageKind::Warning);
+    // The log of this name was not read: nothing may be written over it.
+    if (log.SaveFileName == path) log.SaveFileName.clear();
+    NacteniVysledek v;
+    v.odmitnuto = true;
+    return v;
+  }
+  const bool zUtf8 = text.encoding == platform::TextEncoding::Utf8;
+  const std::string& data = zUtf8 ? text.cp1250 : *bytes;
   // The old description file is asked about before anything changes; it is
   // deleted only once the log carries it.
   const std::string expName = existingWithExtension(path, ".exp");
@@ -380,13 +400,17 @@ NacteniVysledek nactidataSoubor(LogDocument& log, const std::string& path,
     NulujEXP(log);
     if (exp) log.PopisExpedice = *exp;
     log.panel2 = platform::pathText(path);
-    v = parseLog(*data, log);
+    v = parseLog(data, log);
     v.prevedenoExp = exp.has_value();
     SpocitejCisloSpojeni(log);
     Setrid(log, kColCislo, synonyma);  // by number: no message box
     PrepocetDeniku(log);
     log.nacteno = true;
   }
+  if (zUtf8)
+    platform::showMessage("Deník " + platform::pathText(path) +
+                          " je zapsán v kódování UTF-8 (jiným programem). Program ho převedl do "
+                          "kódu 1250 a v něm ho při příštím uložení zapíše.");
   if (v.prevedenoExp) {
     if (ulozdata(log, path)) {
       removeFile(expName);

@@ -64,6 +64,7 @@ struct NacteniVysledek {
   bool chybiPopis = false;       // name, place or locator empty: show the description window
   bool doplndatum = false;       // a dated time cell was found: re-lay the columns
   int radku = 0;                 // lines read
+  bool odmitnuto = false;        // read but refused (UTF-8 beyond cp1250): not loaded
 };
 
 // Parses the bytes of a log file into log (grid, description, own locator,
@@ -73,7 +74,11 @@ struct NacteniVysledek {
 NacteniVysledek parseLog(const std::string& data, LogDocument& log);
 
 // `nactidata`: reads the file named by SaveFileName. When it cannot be read,
-// shows "Soubor " + path + " nebyl nalezen !" and changes nothing. Afterwards
+// shows "Soubor " + path + " nebyl nalezen !" and changes nothing. A log in
+// UTF-8 (another program's) is read converted to cp1250 and the operator
+// told so once; one with characters cp1250 has no place for is refused with
+// a message, and when it is the log of SaveFileName that name is cleared,
+// so that no save writes over the file that was not read. Afterwards
 // numbers the next contact, sorts by number and recalculates. An old ".exp"
 // description beside the log is folded in first and the log then rewritten.
 NacteniVysledek nactidata(LogDocument& log, const TabulkaSynonym& synonyma);

@@ -111,6 +111,19 @@ void Setrid(LogDocument& log, int c, const TabulkaSynonym& synonyma,
   if (c == kColVolacka || c == kColLokator) platform::showMessage(textTrideni());
 }
 
+void poZmeneRadu(LogDocument& log) {
+  if (log.SetridenoPodle != kColCislo) log.SetridenoPodle = kNeSetrideno;
+}
+
+void poZmeneBunky(LogDocument& log, int row, int column, const TabulkaSynonym& synonyma) {
+  if (column != log.SetridenoPodle || row < 1 || row >= log.Denik.rowCount()) return;
+  // The other rows were in order before: the changed one decides.
+  const auto key = [&](int r) { return klicTrideni(log.Denik.row(r), column, synonyma); };
+  const std::string k = key(row);
+  if ((row > 1 && key(row - 1) > k) || (row + 1 < log.Denik.rowCount() && k > key(row + 1)))
+    log.SetridenoPodle = kNeSetrideno;
+}
+
 namespace {
 // Whole number of a km cell; anything else counts as 0.
 int kmValue(const std::string& s) {

@@ -42,6 +42,15 @@ std::string klicTrideni(const Grid::Row& row, int c, const TabulkaSynonym& synon
 void Setrid(LogDocument& log, int c, const TabulkaSynonym& synonyma,
             const std::function<void(const std::string& caption)>& progress = {});
 
+// A change that can break the remembered order ends it (`SetridenoPodle`
+// becomes kNeSetrideno), so that what relies on neighbouring rows (the
+// duplicate check, the title clicks) sorts again. Rows appended, inserted or
+// swapped end every order but the one by number, which they keep; a cell of
+// row changed in the column of the order ends it unless the row still
+// stands between its neighbours.
+void poZmeneRadu(LogDocument& log);
+void poZmeneBunky(LogDocument& log, int row, int column, const TabulkaSynonym& synonyma);
+
 // The explanation shown after sorting by call sign or locator.
 std::string textTrideni();
 

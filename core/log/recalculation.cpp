@@ -80,6 +80,47 @@ bool set(std::string& cell, std::string value) {
   return true;
 }
 
+// The azimuth note a row with this locator carries (empty: none).
+std::string wanted(const std::string& own, bool ownValid, const std::string& loc) {
+  return ownValid && testlok(loc) ? kAzimut + std::to_string(pocitejazimut(own, loc)) : std::string();
+}
+
+// One step over a call-sign cell: its azimuth notes renewed, then the
+// tidying. The tidying can expose a note the step did not see (a bracket
+// taken off a glued ".azimut_" word, words split anew), so one step is not
+// always where the next would stop.
+std::string krokVolacky(std::string call, const std::string& wanted) {
+  if (const std::vector<Poznamka> notes = poznamkyAzimutu(call); !notes.empty()) {
+    // The one right note stays where it stands: the tidying may have put a
+    // bracket behind it, and moving it would change the row at every save.
+    const bool right = notes.size() == 1 && !wanted.empty() &&
+                       call.compare(notes[0].word, notes[0].end - notes[0].word, wanted, 1) == 0;
+    if (!right) call = bezAzimutu(call) + wanted;
+  }
+  if (!call.empty()) {
+    // A text that the tidying would change again (two bracketed parts, a
+    // control byte before the first letter) would change at every save;
+    // it keeps the form it has.
+    std::string tidied = upravvolacku(call);
+    if (upravvolacku(tidied) == tidied) call = std::move(tidied);
+  }
+  return call;
+}
+
+// The call-sign cell where the steps settle, so that a second recalculation
+// finds nothing left to do. A cell whose steps never settle stays as it is:
+// the same decision at every run keeps it stable too.
+std::string volackaPrepoctena(const std::string& call, const std::string& wanted) {
+  constexpr int kMaxSteps = 8;
+  std::string cur = call;
+  for (int step = 0; step < kMaxSteps; ++step) {
+    std::string next = krokVolacky(cur, wanted);
+    if (next == cur) return cur;
+    cur = std::move(next);
+  }
+  return call;
+}
+
 }  // namespace
 
 namespace {
@@ -102,24 +143,7 @@ PrepocetVysledek prepocetRadku(Grid::Row& row, const std::string& own, bool ownV
   const int km = (loc.size() == 6 && !testlok(loc)) ? -1 : vypocet(own, loc);
   if (set(row[kColKm], std::to_string(km))) v.zmeneno = v.zmenenoKm = true;
 
-  std::string call = row[kColVolacka];
-  if (const std::vector<Poznamka> notes = poznamkyAzimutu(call); !notes.empty()) {
-    const std::string wanted =
-        ownValid && testlok(loc) ? kAzimut + std::to_string(pocitejazimut(own, loc)) : std::string();
-    // The one right note stays where it stands: the tidying may have put a
-    // bracket behind it, and moving it would change the row at every save.
-    const bool right = notes.size() == 1 && !wanted.empty() &&
-                       call.compare(notes[0].word, notes[0].end - notes[0].word, wanted, 1) == 0;
-    if (!right) call = bezAzimutu(call) + wanted;
-  }
-  if (!call.empty()) {
-    // A text that the tidying would change again (two bracketed parts, a
-    // control byte before the first letter) would change at every save;
-    // it keeps the form it has.
-    std::string tidied = upravvolacku(call);
-    if (upravvolacku(tidied) == tidied) call = std::move(tidied);
-  }
-  v.zmeneno |= set(row[kColVolacka], std::move(call));
+  v.zmeneno |= set(row[kColVolacka], volackaPrepoctena(row[kColVolacka], wanted(own, ownValid, loc)));
   return v;
 }
 

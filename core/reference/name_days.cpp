@@ -72,13 +72,32 @@ std::vector<NameCheckError> checkFamiliarNames(const std::vector<Grid::Row>& row
       errors.push_back({NameCheckError::Kind::NotInCalendar, r});
     if (names.count(familiar[i])) errors.push_back({NameCheckError::Kind::FamiliarInCalendar, r});
   }
-  for (size_t j = 0; j < rows.size(); ++j) {
-    if (isBlankNameRow(rows[j])) continue;
-    for (size_t k = j + 1; k < rows.size(); ++k)
-      if (!isBlankNameRow(rows[k]) && familiar[j] == familiar[k])
-        errors.push_back({NameCheckError::Kind::Repeated, static_cast<int>(j), static_cast<int>(k)});
+  std::vector<size_t> order;
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (!isBlankNameRow(rows[i])) order.push_back(i);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return familiar[a] < familiar[b]; });
+  std::vector<NameCheckError> repeats;
+  for (size_t from = 0; from < order.size();) {
+    size_t to = from + 1;
+    while (to < order.size() && familiar[order[to]] == familiar[order[from]]) ++to;
+    // Rows of one name stand in row order: every pair of them, row before other.
+    for (size_t j = from; j < to; ++j)
+      for (size_t k = j + 1; k < to; ++k)
+        repeats.push_back(
+            {NameCheckError::Kind::Repeated, static_cast<int>(order[j]), static_cast<int>(order[k])});
+    from = to;
   }
+  std::sort(repeats.begin(), repeats.end(), [](const NameCheckError& a, const NameCheckError& b) {
+    return a.row != b.row ? a.row < b.row : a.other < b.other;
+  });
+  errors.insert(errors.end(), repeats.begin(), repeats.end());
   return errors;
+}
+
+int familiarPairCount(const std::vector<Grid::Row>& rows) {
+  return static_cast<int>(std::count_if(rows.begin(), rows.end(),
+                                        [](const Grid::Row& r) { return !isBlankNameRow(r); }));
 }
 
 std::optional<TabulkaSynonym> synonymTableOf(const std::vector<Grid::Row>& rows) {

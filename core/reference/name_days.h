@@ -46,7 +46,8 @@ bool noNameDays(const std::vector<std::string>& calendar);
 // row by row the calendar name missing from the name-day list, then the
 // familiar name standing in it; afterwards every pair of rows (row before
 // other) with the same familiar name. With no name days only the repeats
-// are looked for.
+// are looked for. The repeats are found among the sorted familiar names, so
+// a long list costs a sort, not a comparison of every pair.
 struct NameCheckError {
   enum class Kind { NotInCalendar, FamiliarInCalendar, Repeated };
   Kind kind;
@@ -55,6 +56,10 @@ struct NameCheckError {
 };
 std::vector<NameCheckError> checkFamiliarNames(const std::vector<Grid::Row>& rows,
                                                const std::vector<std::string>& calendar);
+
+// The pairs of the rows (blank rows left out): what the synonym table would
+// have to hold.
+int familiarPairCount(const std::vector<Grid::Row>& rows);
 
 // The synonym table of the rows (blank rows left out), the familiar names
 // folded by the table. Nothing when the rows hold more pairs than the table

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -106,6 +107,31 @@ TEST_F(Form1EditTest, PopupCommandDeletesTheClickedRowAndWritesTheLog) {
   QApplication::sendEvent(g.horizontalHeader()->viewport(), &up);
   EXPECT_EQ(g.columnWidth(kColPozn), poznamka - 30);
   EXPECT_EQ(g.columnWidth(kColVolacka), volacka + 30);
+}
+
+// Sorted by call sign, then a contact stored whose call sign is in the log:
+// it stands at the end, and the duplicate check still finds the pair. A
+// call sign edited in the grid ends the remembered order too.
+TEST_F(Form1EditTest, DuplicateCheckFindsAContactStoredAfterTheSortByCallSign) {
+  TForm1 form;
+  fill(form);
+  form.menuItem("Setditpodlevolaek1")->trigger();
+  ASSERT_EQ(form.log().SetridenoPodle, kColVolacka);
+  form.vstup->setFocus();
+  QTest::keyClicks(form.vstup, "59 OK1ABC JO70PO");
+  QTest::keyClick(form.vstup, Qt::Key_Return);
+  ASSERT_EQ(form.log().Denik.rowCount(), 5);
+  messages_.clear();
+  form.menuItem("Kontroladuplicit1")->trigger();
+  ASSERT_FALSE(messages_.empty());
+  EXPECT_EQ(messages_.back(), "Hotovo. Počet nalezených duplicit = 1");
+
+  form.menuItem("Setditpodlevolaek1")->trigger();
+  form.DenikDblClick();
+  QAbstractItemModel* m = form.Denik->model();
+  ASSERT_TRUE(m->setData(m->index(3, kColVolacka), QString("OK0AA"), Qt::EditRole));
+  EXPECT_EQ(form.log().SetridenoPodle, kNeSetrideno);
+  form.DenikExit();
 }
 
 TEST_F(Form1EditTest, EditingModeEditsCellsAndLeavingItRecalculatesAndWrites) {

@@ -147,6 +147,23 @@ TEST(PalomirLog, OldDescriptionFileOverHeader) {
   }
 }
 
+// A log in UTF-8 shows as the same log in cp1250 would; one with characters
+// cp1250 has no place for is not read, and the reason says why.
+TEST(PalomirLog, Utf8LogIsShownConvertedOrRefused) {
+  const auto cp1250 = nactidata(fixture("expedice.qvl"));
+  const auto utf8 = nactidata(fixture("utf8.qvl"));
+  ASSERT_TRUE(cp1250 && utf8);
+  EXPECT_FALSE(cp1250->fromUtf8);
+  EXPECT_TRUE(utf8->fromUtf8);
+  EXPECT_EQ(utf8->grid.rows(), cp1250->grid.rows());
+  EXPECT_EQ(utf8->description, cp1250->description);
+  EXPECT_NE(utf8LogMessage("/d/utf8.qvl").find("UTF-8"), std::string::npos);
+
+  std::string reason;
+  EXPECT_FALSE(nactidata(fixture("utf8_azbuka.qvl"), &reason));
+  EXPECT_NE(reason.find("UTF-8 a na řádku 3"), std::string::npos) << reason;
+}
+
 TEST(PalomirLog, MissingLogReadsNothingAndSaysNothing) {
   Recorder rec;
   test::TempDir dir;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <QPushButton>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <utility>
 
 #include "core/reference/name_days.h"
@@ -164,6 +166,53 @@ TEST_F(Form16Test, AListLongerThanTheTableIsNotSaved) {
   EXPECT_NE(messages_[0].find("200"), std::string::npos);
   EXPECT_EQ(*platform::readWholeFile(path_), content);
   EXPECT_TRUE(calls_.empty());
+}
+
+// Far over the table's 200 pairs: both the check and the save say so at
+// once, before any sort or comparison, and the file stays.
+TEST_F(Form16Test, AListFarOverTheLimitIsRefusedAtOnce) {
+  std::string content;
+  for (int i = 0; i < 50000; ++i) content += "Václav;Venca" + std::to_string(i) + "\r\n";
+  TForm16* w = open(content);
+  ASSERT_EQ(w->table().grid().rowCount(), 50000);
+  w->checkButton()->click();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("nejvýše 200"), std::string::npos);
+  EXPECT_NE(messages_[0].find("50000"), std::string::npos);
+  EXPECT_NE(messages_[0].find("kontrola nebyla provedena"), std::string::npos);
+  messages_.clear();
+  EXPECT_FALSE(w->saveList());
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("nic nebylo uloženo"), std::string::npos);
+  EXPECT_TRUE(blinks_.empty());
+  EXPECT_EQ(*platform::readWholeFile(path_), content);
+  EXPECT_TRUE(calls_.empty());
+}
+
+// A full list with repeats: every pair of rows with one familiar name is
+// shown once, row before other, each blinking between its two rows.
+TEST_F(Form16Test, RepeatsOfAFullListAreFoundPairByPair) {
+  std::string content;
+  // Names V0..V98 twice, V99 once, V0 a third time: 98 + 3 pairs.
+  for (int i = 0; i < 199; ++i) content += "Václav;V" + std::to_string(i / 2) + "\r\n";
+  content += "Václav;V0\r\n";
+  TForm16* w = open(content);
+  w->checkButton()->click();
+  ASSERT_EQ(messages_.size(), 102u);
+  for (size_t i = 0; i + 1 < messages_.size(); ++i) EXPECT_EQ(messages_[i], kRepeated);
+  EXPECT_EQ(messages_.back(), kCheckFailed);
+  ASSERT_EQ(blinks_.size(), 101u * 10);
+  const Grid& g = w->table().grid();
+  std::vector<std::pair<int, int>> pairs;  // (row, later row) as reported
+  for (size_t b = 0; b < blinks_.size(); b += 10) {
+    const int later = blinks_[b].first, row = blinks_[b + 1].first;
+    EXPECT_LT(row, later);
+    EXPECT_EQ(g.cell(row, 1), g.cell(later, 1));
+    pairs.emplace_back(row, later);
+  }
+  EXPECT_TRUE(std::is_sorted(pairs.begin(), pairs.end()));
+  const std::set<std::pair<int, int>> distinct(pairs.begin(), pairs.end());
+  EXPECT_EQ(distinct.size(), 101u);
 }
 
 // No name days to judge by (none ship): the check says so, looks only for

@@ -328,6 +328,7 @@ bool TForm1::nactidata(const std::string& file) {
   setStatus(statusLine(*view));
   if (ComboBox1->count() > 0) ComboBox1->setCurrentIndex(0);
   if (descriptionFound_ && ComboBox1->count() > 0) showDescriptionList();
+  if (view->fromUtf8) message(utf8LogMessage(file));
   return true;
 }
 

@@ -105,6 +105,31 @@ TEST_F(StoreContact, ShortLineIsRefusedAndNothingChanges) {
   EXPECT_EQ(state.PredchoziText, "");
 }
 
+// The word table holds 200 words: a line with more is refused whole, never
+// stored without its tail.
+TEST_F(StoreContact, LineBeyondTheWordTableIsRefusedAsTyped) {
+  std::string typed =
+      *platform::readWholeFile(std::string(VEKTRANO_SOURCE_DIR) + "/tests/core/entry/data/201_slov.txt");
+  while (!typed.empty() && (typed.back() == '\n' || typed.back() == '\r')) typed.pop_back();
+  const StoreResult r = enter(typed);
+  EXPECT_FALSE(r.ulozeno);
+  EXPECT_EQ(r.panel2, kMocSlov);
+  EXPECT_EQ(r.text, typed);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("více než 200 slov"), std::string::npos);
+  EXPECT_EQ(log.Denik.rowCount(), 1);
+  EXPECT_FALSE(platform::fileExists(dir.file("denik.qvl")));
+  EXPECT_FALSE(platform::fileExists(dir.file("zaloha.qvl")));
+
+  // Without its last word the line fits and is stored whole; blanks behind
+  // the table lose nothing.
+  const std::string fits = typed.substr(0, typed.rfind(' ')) + "  ";
+  const StoreResult stored = enter(fits);
+  EXPECT_TRUE(stored.ulozeno);
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_NE(log.Denik.cell(1, kColPozn).find(",w200"), std::string::npos);
+}
+
 TEST_F(StoreContact, CompletionByOptions) {
   struct Case {
     const char* note;

@@ -5,6 +5,7 @@
 
 #include "core/log/log_editing.h"
 #include "core/log/log_file.h"
+#include "core/log/log_statistics.h"
 #include "platform/files.h"
 #include "platform/message.h"
 #include "tests/support/temp_dir.h"
@@ -218,6 +219,69 @@ TEST(LogEditDuplicates, UnsortedLogIsSortedByCallSignFirst) {
   EXPECT_EQ(rec.texts[1], "Hotovo. Počet nalezených duplicit = 1");
   // A second check finds the same and changes nothing.
   EXPECT_FALSE(KontrolaDuplicit(log, synonyma()).zmeneno);
+}
+
+// The check sorted the log by call sign once; a later change that puts a
+// pair apart must not keep it from being found.
+TEST(LogEditDuplicates, ChangeAfterTheSortByCallSignIsCheckedAgain) {
+  test::TempDir dir;
+  const std::string zaloha = dir.file("zaloha.qvl");
+  struct Case {
+    const char* what;
+    Rows sorted;
+    std::function<void(LogDocument&)> change;
+  } cases[] = {
+      {"contact appended",
+       {"1;;;OK1AB;;JO70GQ;;", "2;;;OK2XY;;;;"},
+       [&](LogDocument& log) {
+         ulozNoveSpojeni(log, {"3", "", "", "OK1AB", "", "JO70GQ", "", ""}, "", zaloha);
+       }},
+      {"row inserted",
+       {"1;;;OK1AB;;;;", "2;;;OK1AB/P;;;;"},
+       [](LogDocument& log) { VlozPrazdnyRadek(log, 2); }},
+      {"rows swapped",
+       {"1;;;OK1AB;;;;", "2;;;OK1AB/P;;;;", "3;;;OK2XY;;;;"},
+       [](LogDocument& log) { ProhodSNasledujicim(log, 2); }},
+      {"call sign edited",
+       {"1;;;OK1AB;;;;", "2;;;OK2XY;;;;", "3;;;OK3ZZ;;;;"},
+       [](LogDocument& log) {
+         log.Denik.setCell(3, kColVolacka, "OK1AB");
+         poZmeneBunky(log, 3, kColVolacka, synonyma());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Recorder rec;
+    LogDocument log = logOf(c.sorted);
+    log.SetridenoPodle = kColVolacka;
+    c.change(log);
+    EXPECT_EQ(KontrolaDuplicit(log, synonyma()).pocet, 1);
+    EXPECT_EQ(log.SetridenoPodle, kColVolacka);
+  }
+}
+
+TEST(LogEditDuplicates, ChangesKeepTheOrderByNumber) {
+  test::TempDir dir;
+  Recorder rec;
+  LogDocument log = logOf({"1;;;OK1AB;;;;", "2;;;OK2XY;;;;"});
+  log.SetridenoPodle = kColCislo;
+  ulozNoveSpojeni(log, {"3", "", "", "OK3ZZ", "", "", "", ""}, "", dir.file("zaloha.qvl"));
+  VlozPrazdnyRadek(log, 2);
+  ProhodSNasledujicim(log, 1);
+  poZmeneBunky(log, 1, kColVolacka, synonyma());
+  EXPECT_EQ(log.SetridenoPodle, kColCislo);
+}
+
+// A mark added to a call sign keeps it between its neighbours: the order stays.
+TEST(LogEditDuplicates, EditThatKeepsTheRowInPlaceKeepsTheOrder) {
+  LogDocument log = logOf({"1;;;OK1AB;;;;", "2;;;OK2XY;;;;", "3;;;OK3ZZ;;;;"});
+  log.SetridenoPodle = kColVolacka;
+  log.Denik.setCell(2, kColVolacka, "OK2XY .#_");
+  poZmeneBunky(log, 2, kColVolacka, synonyma());
+  EXPECT_EQ(log.SetridenoPodle, kColVolacka);
+  log.Denik.setCell(1, kColVolacka, "OK9ZZ");
+  poZmeneBunky(log, 1, kColVolacka, synonyma());
+  EXPECT_EQ(log.SetridenoPodle, kNeSetrideno);
 }
 
 TEST(LogEditNotes, ErrorNotesToggleInsertAndRemove) {

@@ -199,6 +199,50 @@ TEST(LogReader, FixtureRoundTripsByteForByte) {
   EXPECT_TRUE(rec.texts.empty());
 }
 
+// A log another program wrote in UTF-8 is read converted, the operator is
+// told once, and the next save writes the same log in cp1250.
+TEST(LogReader, Utf8LogIsConvertedAndToldOnce) {
+  TempDir dir;
+  Recorder rec;
+  writeFile(dir.file("utf8.qvl"), fixture("utf8.qvl"));
+  LogDocument log;
+  log.SaveFileName = dir.file("utf8.qvl");
+  TabulkaSynonym syn;
+  ASSERT_TRUE(nactidata(log, syn).ok);
+  EXPECT_EQ(log.PopisExpedice[0], "Sněžka 2026");
+  EXPECT_EQ(log.Denik.cell(2, kColVolacka), "Šárka Žďárská");
+  ASSERT_EQ(rec.texts.size(), 1u);
+  EXPECT_NE(rec.texts[0].find("UTF-8"), std::string::npos);
+  EXPECT_NE(rec.texts[0].find(dir.file("utf8.qvl")), std::string::npos);
+  ASSERT_TRUE(ulozdata(log, log.SaveFileName));
+  EXPECT_EQ(*readWholeFile(log.SaveFileName), fixture("expedice.qvl"));
+  EXPECT_EQ(rec.texts.size(), 1u);
+}
+
+// UTF-8 with characters cp1250 has no place for: refused, nothing changes,
+// and the log's name goes, so that no save writes over the file.
+TEST(LogReader, Utf8LogBeyondCp1250IsRefused) {
+  TempDir dir;
+  Recorder rec;
+  const std::string original = fixture("utf8_azbuka.qvl");
+  writeFile(dir.file("azbuka.qvl"), original);
+  LogDocument log;
+  log.Denik.appendRow(contact("1", "Petr", "JO80GQ", "141"));
+  log.SaveFileName = dir.file("azbuka.qvl");
+  const LogDocument before = log;
+  TabulkaSynonym syn;
+  const NacteniVysledek v = nactidata(log, syn);
+  EXPECT_FALSE(v.ok);
+  EXPECT_TRUE(v.odmitnuto);
+  ASSERT_EQ(rec.texts.size(), 1u);
+  EXPECT_NE(rec.texts[0].find("na řádku 3"), std::string::npos);
+  EXPECT_NE(rec.texts[0].find("nebyl otevřen"), std::string::npos);
+  EXPECT_EQ(log.Denik.rows(), before.Denik.rows());
+  EXPECT_EQ(log.SaveFileName, "");
+  ulozDenikAZalohu(log, dir.file("zaloha.qvl"));
+  EXPECT_EQ(*readWholeFile(dir.file("azbuka.qvl")), original);
+}
+
 TEST(LogReader, LineRules) {
   struct Case {
     const char* what;

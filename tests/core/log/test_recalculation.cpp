@@ -52,6 +52,8 @@ const Case kCases[] = {
     {"control byte before the call sign", {"\x1c" "ozn", "", "", ""}, {"\x1c" "ozn", "", "0", ""}},
     {"two bracketed parts", {"(9.12.2026) 08:(9.115", "", "", ""}, {"(9.12.2026) 08:(9.115", "", "0", ""}},
     {"two bracketed parts tidied once", {"X (b) (A)", "", "", ""}, {"X (b) (A)", "", "0", ""}},
+    {"note glued behind a bracket", {"Jiří (BRNO).azimut_", "JO71GQ", "", ""},
+     {"Jiří .azimut_0 (BRNO)", "JO71GQ", "111", ""}},
 };
 
 Grid gridOf(const std::vector<Cells>& rows) {
@@ -76,6 +78,36 @@ TEST(Recalc, RowsBecomeCanonicalAndASecondRunChangesNothing) {
     EXPECT_FALSE(again.zmeneno) << c.what;
     EXPECT_EQ(g.rows(), once.rows()) << c.what;
   }
+}
+
+// Azimuth words where the tidying moves them only after the first look for
+// them: one recalculation must leave what a second would.
+TEST(Recalc, AzimuthWordsAnywhereSettleInOneRun) {
+  const char* const calls[] = {
+      "Jiří (BRNO).azimut_",
+      "Jiří (brno).azimut_5 Novák",
+      "Petr.azimut_5",
+      "Petr(x).azimut_5(y)",
+      "(BRNO .azimut_5) Petr",
+      "(.azimut_5)",
+      "(9.12.2026) 07:30 (.azimut_)",
+      ".azimut_5 Petr",
+      ".azimut_Petr (a)",
+      "(a).azimut_1 .azimut_2",
+      ".azimut_\x0f\x0f\xd9\x05 Petr",
+      "Petr .azimut_\x0f\x0f .azimut_\x0f (b)",
+      "\x0f.azimut_\x0f Jan (c).azimut_9",
+      "x .azimut_ .azimut_ (.azimut_)",
+  };
+  for (const char* locator : {"JO71GQ", "", "JN99JM"})
+    for (const char* call : calls) {
+      Grid g = gridOf({{call, locator, "", ""}});
+      PrepocetDeniku(g, "JO70GQ", {});
+      const Grid once = g;
+      const PrepocetVysledek again = PrepocetDeniku(g, "JO70GQ", {});
+      EXPECT_FALSE(again.zmeneno) << call << " / " << locator;
+      EXPECT_EQ(g.cell(1, kColVolacka), once.cell(1, kColVolacka)) << call << " / " << locator;
+    }
 }
 
 TEST(Recalc, KeyboardOptionTurnsLettersIntoDigits) {
