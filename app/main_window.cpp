@@ -1467,6 +1467,7 @@ bool TForm1::FormCloseQuery() {
     platform::showMessage(refused->zprava);
     return false;
   }
+  if (!poznamkaSeUlozi()) return false;
   shutdown_ = std::make_unique<ShutdownContext>(log_, settings_, *this);
   shutdown_->startupEnded = terminate_;
   return vektrano::FormCloseQuery(*shutdown_);

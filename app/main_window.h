@@ -347,6 +347,10 @@ class TForm1 : public QMainWindow,
   void threestationClick();
   void ukladatazimutClick();
   void Memo1Change();
+  // Before the memo goes into the settings at the close: characters cp1250
+  // lacks would be kept as "?", so the operator is told which and may stay
+  // (false, the first of them selected in the memo).
+  bool poznamkaSeUlozi();
   void casDblClick();
   void focusVstup();
   void reindexSVypnutymVstupem();
