@@ -13,7 +13,6 @@
 #include <functional>
 
 #include "core/reference/name_days.h"
-#include "platform/cp1250.h"
 #include "platform/files.h"
 #include "platform/message.h"
 #include "tests/support/file_faults.h"
@@ -57,7 +56,7 @@ std::vector<ListFile> listFiles() {
          Form2->table().grid().setCell(0, 1, "Kozákov");
        },
        [] { return Form2->saveList(); }},
-      {"call signs", "vektrano.pvk", "JO70AA;OK1ABC",
+      {"call signs", "vektrano.pvk", "JO70AA;Ok1abc;1.1.2000",  // as the save tidies it
        [keyboard](const std::string& f) {
          TForm3::Hooks h;
          h.keyboard = keyboard;
@@ -142,6 +141,7 @@ class UnreadListFiles : public ::testing::Test {
     }
     messages_.clear();
     QPointer<QWidget> w = l.open(dir_.path());
+    faults_.clear();  // the window reads only when it opens
     EXPECT_TRUE(std::count(messages_.begin(), messages_.end(), kReadError + dir_.file(l.name)) == 1);
     messages_.clear();
     replaceQuestions_ = 0;
@@ -154,7 +154,7 @@ class UnreadListFiles : public ::testing::Test {
     return platform::readWholeFile(dir_.file(l.name));
   }
   static bool holds(const std::optional<std::string>& content, const std::string& text) {
-    return content && platform::cp1250ToUtf8(*content).find(platform::cp1250ToUtf8(text)) != std::string::npos;
+    return content && content->find(text) != std::string::npos;
   }
   void reset(const ListFile& l) {
     faults_.clear();
