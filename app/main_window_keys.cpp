@@ -31,6 +31,7 @@
 #include "core/log/log_statistics.h"
 #include "platform/cp1250.h"
 #include "platform/gui/application.h"
+#include "platform/message.h"
 #include "windows/calling_sender_window.h"
 #include "windows/map_pictures.h"
 #include "windows/round_distances_window.h"
