@@ -387,6 +387,9 @@ class TForm1 : public QMainWindow,
   Form1Dialogs dialogs_;
   bool keyPreview_ = true;
   bool konecBezOdmitnuti_ = false;  // ukonciProgram: no refusal for tool windows
+  // Where the focus goes at the next activation instead of the entry line
+  // (the memo, after the close was refused over its characters).
+  QPointer<QWidget> poAktivaci_;
   std::string programPoUkonceni_;
   bool lokportableNastavuji_ = false;
 

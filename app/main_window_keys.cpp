@@ -350,8 +350,8 @@ bool TForm1::poznamkaSeUlozi() {
   }
   if (chybi.size() > kNejvice) seznam += "\r\n...";
   const std::string zprava =
-      "Poznámka k expedici obsahuje znaky, které program neumí uložit (kódová stránka 1250 "
-      "je nezná) :\r\n" + seznam + "\r\n\r\nPři ukončení se každý z nich uloží jako \"?\".";
+      "Poznámka k expedici obsahuje znaky, které program neumí uložit (nejsou v kódové "
+      "stránce 1250) :\r\n" + seznam + "\r\n\r\nPři ukončení se každý z nich uloží jako \"?\".";
   if (konecBezOdmitnuti_) {
     platform::showMessage(zprava, platform::MessageKind::Warning);
     return true;
@@ -366,6 +366,9 @@ bool TForm1::poznamkaSeUlozi() {
                 QTextCursor::KeepAnchor);
   Memo1->setTextCursor(c);
   Memo1->setFocus();
+  // The window is activated again once the box is gone: the memo keeps the
+  // keys then, not the entry line.
+  if (!isActiveWindow()) poAktivaci_ = Memo1;
   return false;
 }
 
