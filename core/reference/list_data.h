@@ -141,8 +141,8 @@ class ListTable {
 
   // Reads the whole file into the grid (one row per line) by the field rule;
   // the default rule is splitListLine. False when it cannot be read: the grid
-  // is then left as it was. The sort key is forgotten.
-  // Remembers the outcome (unread()).
+  // is then left as it was, and unread() remembers it. The sort key is
+  // forgotten.
   bool read(const std::string& path, const FieldRule& rule = {});
   // The content that write() stores: one record per row the rule keeps,
   // fields joined by ";" (each through listCellForFile), every line ended by
