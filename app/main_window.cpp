@@ -1089,9 +1089,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::changeEvent(QEvent* event) {
   // `FormActivate`: the keyboard focus goes to the entry line.
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && vstup->isEnabled() &&
-      !vstup->isHidden())
-    vstup->setFocus();
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    if (poAktivaci_ && poAktivaci_->isEnabled() && poAktivaci_->isVisible())
+      poAktivaci_->setFocus();
+    else if (vstup->isEnabled() && !vstup->isHidden())
+      vstup->setFocus();
+    poAktivaci_ = nullptr;
+  }
   QMainWindow::changeEvent(event);
 }
 
@@ -1476,6 +1480,7 @@ bool TForm1::FormCloseQuery() {
     platform::showMessage(refused->zprava);
     return false;
   }
+  if (!poznamkaSeUlozi()) return false;
   shutdown_ = std::make_unique<ShutdownContext>(log_, settings_, *this);
   shutdown_->startupEnded = terminate_;
   if (vektrano::FormCloseQuery(*shutdown_)) return true;

@@ -347,6 +347,10 @@ class TForm1 : public QMainWindow,
   void threestationClick();
   void ukladatazimutClick();
   void Memo1Change();
+  // Before the memo goes into the settings at the close: characters cp1250
+  // lacks would be kept as "?", so the operator is told which and may stay
+  // (false, the first of them selected in the memo).
+  bool poznamkaSeUlozi();
   void casDblClick();
   void focusVstup();
   void reindexSVypnutymVstupem();
@@ -383,6 +387,9 @@ class TForm1 : public QMainWindow,
   Form1Dialogs dialogs_;
   bool keyPreview_ = true;
   bool konecBezOdmitnuti_ = false;  // ukonciProgram: no refusal for tool windows
+  // Where the focus goes at the next activation instead of the entry line
+  // (the memo, after the close was refused over its characters).
+  QPointer<QWidget> poAktivaci_;
   std::string programPoUkonceni_;
   bool lokportableNastavuji_ = false;
 

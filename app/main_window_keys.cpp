@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTextCursor>
+#include <cstdio>
 #include <functional>
 
 #include "app/entry_adapter.h"
@@ -30,6 +31,7 @@
 #include "core/log/log_statistics.h"
 #include "platform/cp1250.h"
 #include "platform/gui/application.h"
+#include "platform/message.h"
 #include "windows/base/grid_table_model.h"
 #include "windows/calling_sender_window.h"
 #include "windows/map_pictures.h"
@@ -331,6 +333,54 @@ void TForm1::Memo1Change() {
     setStatusPanel(2, "Počet znaků popisu se blíží maximu 999 znaků");
   else
     setStatusPanel(2, " :-) ");
+}
+
+bool TForm1::poznamkaSeUlozi() {
+  const QString text = Memo1->toPlainText();
+  const std::u32string chybi = platform::missingFromCp1250(text);
+  if (chybi.empty()) return true;
+  // Each character by its code and where it first stands: the message box
+  // speaks cp1250 and could show it only as "?".
+  const std::u32string ucs = text.toStdU32String();
+  std::string seznam;
+  int prvni = -1;
+  constexpr size_t kNejvice = 10;
+  for (size_t i = 0; i < chybi.size() && i < kNejvice; ++i) {
+    int radek = 1, znak = 0, pozice = 0;
+    for (char32_t cp : ucs) {
+      ++znak;
+      if (cp == chybi[i]) break;
+      if (cp == U'\n') ++radek, znak = 0;
+      pozice += cp > 0xFFFF ? 2 : 1;
+    }
+    if (prvni < 0 || pozice < prvni) prvni = pozice;
+    char kod[16];
+    std::snprintf(kod, sizeof kod, "U+%04X", static_cast<unsigned>(chybi[i]));
+    seznam += std::string("\r\n") + kod + " (" + std::to_string(radek) + ". řádek, " +
+              std::to_string(znak) + ". znak)";
+  }
+  if (chybi.size() > kNejvice) seznam += "\r\n...";
+  const std::string zprava =
+      "Poznámka k expedici obsahuje znaky, které program neumí uložit (nejsou v kódové "
+      "stránce 1250) :\r\n" + seznam + "\r\n\r\nPři ukončení se každý z nich uloží jako \"?\".";
+  if (konecBezOdmitnuti_) {
+    platform::showMessage(zprava, platform::MessageKind::Warning);
+    return true;
+  }
+  if (platform::askYesNo(zprava + "\r\n\r\nUkončit program i tak ?\r\n(Ne : program zůstane "
+                                  "spuštěný a první z těch znaků bude v poznámce vybrán.)",
+                         false, {}, platform::QuestionIcon::Warning))
+    return true;
+  QTextCursor c = Memo1->textCursor();
+  c.setPosition(prvni);
+  c.setPosition(prvni + (QChar::isHighSurrogate(text[prvni].unicode()) ? 2 : 1),
+                QTextCursor::KeepAnchor);
+  Memo1->setTextCursor(c);
+  Memo1->setFocus();
+  // The window is activated again once the box is gone: the memo keeps the
+  // keys then, not the entry line.
+  if (!isActiveWindow()) poAktivaci_ = Memo1;
+  return false;
 }
 
 // ---------------------------------------------------------- the controls

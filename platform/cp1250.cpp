@@ -81,6 +81,13 @@ std::string fromQString(const QString& text) {
   return out;
 }
 
+std::u32string missingFromCp1250(const QString& text) {
+  std::u32string out;
+  for (char32_t cp : text.toUcs4())
+    if (cp != U'?' && unicodeToCp1250(cp) == '?' && out.find(cp) == std::u32string::npos) out += cp;
+  return out;
+}
+
 std::string cp1250ToUtf8(std::string_view cp1250) {
   std::string out;
   out.reserve(cp1250.size());

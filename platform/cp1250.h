@@ -23,6 +23,9 @@ QString toQString(std::string_view cp1250);
 // A character that cp1250 cannot hold becomes one "?"; a surrogate pair is one
 // character.
 std::string fromQString(const QString& text);
+// The characters of text that cp1250 cannot hold, each once in the order
+// met: what fromQString would turn into "?".
+std::u32string missingFromCp1250(const QString& text);
 
 std::string cp1250ToUtf8(std::string_view cp1250);
 std::string utf8ToCp1250(std::string_view utf8);

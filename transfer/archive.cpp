@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/base/file_lines.h"
 #include "core/pictures/contact_map.h"
 #include "core/session/startup.h"
 #include "platform/files.h"
@@ -77,17 +78,7 @@ std::optional<std::vector<T>> readRecords(const std::string& path, std::size_t s
 }
 
 std::vector<std::string_view> splitLines(std::string_view data) {
-  std::vector<std::string_view> out;
-  std::size_t start = 0;
-  while (start < data.size()) {
-    std::size_t end = data.find('\n', start);
-    if (end == std::string_view::npos) end = data.size();
-    std::string_view line = data.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    out.push_back(line);
-    start = end + 1;
-  }
-  return out;
+  return fileLineViews(data);
 }
 
 // The path with its extension (after the last separator) replaced.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/base/file_lines.h"
 #include "platform/files.h"
 
 namespace vektrano::transfer {
@@ -49,17 +50,7 @@ void setMark(UpdateRow& row, const char* mark, const char* text) {
 }  // namespace
 
 std::vector<std::string> textLines(std::string_view text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    start = end + 1;
-  }
-  return lines;
+  return splitFileLines(text);
 }
 
 std::string vysek(int n, const std::string& line) {

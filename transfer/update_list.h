@@ -137,8 +137,8 @@ inline constexpr const char* kLabel2Start =
 std::string progressText(int readed, int totalSize, int seconds, const std::string& url,
                          const std::string& fileName);
 
-// The lines of a text, CR LF or LF ended (a last line without an end
-// counts; the CR of each end is dropped).
+// The lines of a text, CR LF, LF or CR ended (a last line without an end
+// counts).
 std::vector<std::string> textLines(std::string_view text);
 
 }  // namespace vektrano::transfer

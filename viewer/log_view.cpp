@@ -3,6 +3,7 @@
 #include <array>
 #include <climits>
 
+#include "core/base/file_lines.h"
 #include "platform/cp1250.h"
 #include "platform/files.h"
 #include "platform/message.h"
@@ -61,18 +62,7 @@ std::optional<int> wholeNumber(std::string_view text) {
 }
 
 std::vector<std::string_view> splitLines(std::string_view content) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  while (start < content.size()) {
-    size_t end = content.find('\n', start);
-    const size_t next = end == std::string_view::npos ? content.size() : end + 1;
-    if (end == std::string_view::npos) end = content.size();
-    std::string_view line = content.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = next;
-  }
-  return lines;
+  return fileLineViews(content);
 }
 
 LogView parseLog(std::string_view content) {

@@ -45,7 +45,7 @@ struct LogView {
 // sign, digits, within int. Nothing for anything else.
 std::optional<int> wholeNumber(std::string_view text);
 
-// The lines of a file's content: CR LF or LF alone end a line; a last line
+// The lines of a file's content: CR LF, LF or CR alone end a line; a last line
 // without an end counts, an end at the very end adds no empty line.
 std::vector<std::string_view> splitLines(std::string_view content);
 

@@ -148,12 +148,20 @@ void TForm10::ulozit(FormatObrazku format, bool stranka) {
   d.pripona = bmp ? "bmp" : "jpg";
   d.filtr = bmp ? "BitMap|*.bmp" : "JPG obrázek|*.jpg";
   const auto path = zvolUlozeni(this, d);
-  if (!path || !ulozObrazek(obrazek_, *path, format)) return;
+  if (!path) return;
+  // The dialog asked about the picture; the page beside it is asked about
+  // before either is written, so that No leaves both as they were.
+  const std::string htm = sPriponou(*path, ".htm");
+  if (stranka && htm != *path && (platform::fileExists(htm) || platform::dirExists(htm)) &&
+      !platform::askYesNo("Soubor : " + platform::pathText(htm) +
+                              " již existuje.\r\n\r\nPřepsat jej stránkou mapy ?",
+                          false, {}, platform::QuestionIcon::Warning))
+    return;
+  if (!ulozObrazek(obrazek_, *path, format)) return;
   if (!stranka) {
     otevriSoubor(*path);
     return;
   }
-  const std::string htm = sPriponou(*path, ".htm");
   if (!platform::writeFileAtomic(htm, textStrankyMapy(html_, nazevSouboru(*path)))) {
     platform::showMessage("Chyba I/O při ukládání souboru : " + platform::pathText(htm),
                           platform::MessageKind::Error);

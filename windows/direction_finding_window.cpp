@@ -101,13 +101,13 @@ void TForm20::FormCreate() {
   layout->addLayout(horni, 1);
   layout->addWidget(StatusBar1);
 
-  // The direction list into the rows; a file that exists but cannot be
-  // read is never written over when the window closes.
+  // The direction list into the rows; a file that cannot be read is
+  // written over at closing only when the rows changed and the operator
+  // agrees.
   const auto data = platform::readWholeFile(hooks_.soubor);
   if (!data) {
     platform::showMessage("Chyba I/O při čtení souboru : " + platform::pathText(hooks_.soubor),
                           platform::MessageKind::Error);
-    cteniSelhalo_ = platform::fileExists(hooks_.soubor) || platform::dirExists(hooks_.soubor);
   } else {
     const SeznamSmeru s = nactiSeznamSmeru(*data);
     for (int r = 0; r < kRadkuSmeru; ++r)
@@ -123,6 +123,8 @@ void TForm20::FormCreate() {
     title->setFont(f);
     title->setBackground(palette().color(QPalette::Button));
   }
+
+  neprecteno_.noteRead(data.has_value(), textSeznamuSmeru(seznam()));
 
   SirkySloupcu();
   connect(StringGrid1, &QTableWidget::itemChanged, this, [this] { SirkySloupcu(); });
@@ -214,12 +216,12 @@ void TForm20::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm20::closeEvent(QCloseEvent* event) {
-  if (!cteniSelhalo_) {
-    StringGrid1->commitEditing();
-    if (!platform::writeFileAtomic(hooks_.soubor, textSeznamuSmeru(seznam())))
-      platform::showMessage("Chyba I/O při ukládání souboru : " + platform::pathText(hooks_.soubor),
-                            platform::MessageKind::Error);
-  }
+  StringGrid1->commitEditing();
+  const std::string text = textSeznamuSmeru(seznam());
+  if (neprecteno_.check(hooks_.soubor, text) == UnreadFile::Verdict::Write &&
+      !platform::writeFileAtomic(hooks_.soubor, text))
+    platform::showMessage("Chyba I/O při ukládání souboru : " + platform::pathText(hooks_.soubor),
+                          platform::MessageKind::Error);
   ToolWindow::closeEvent(event);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/pictures/direction_finding.h"
+#include "core/reference/list_data.h"
 #include "windows/base/tool_window.h"
 
 class QLabel;
@@ -70,7 +71,7 @@ class TForm20 : public ToolWindow {
 
   Form20Hooks hooks_;
   std::vector<std::string> dalsiRadky_;  // lines beyond the ninth, written back as read
-  bool cteniSelhalo_ = false;            // an existing file could not be read: never rewrite it
+  UnreadFile neprecteno_;  // a file that could not be read is not written over unasked
   std::vector<Bod> obrys_;
   QImage obrazek_;
   SmeryTabulka* StringGrid1 = nullptr;

@@ -84,7 +84,9 @@ void TForm8::setTabulka(const TabulkaReportu& t) {
 }
 
 void TForm8::nactidata() {
-  if (const auto t = nactiTabulkuReportu(path_)) setTabulka(*t);
+  const auto t = nactiTabulkuReportu(path_);
+  if (t) setTabulka(*t);
+  unread_.noteRead(t.has_value(), formatTabulkaReportu(tabulka()));
 }
 
 void TForm8::sortuj() {
@@ -99,7 +101,18 @@ void TForm8::sortuj() {
 
 bool TForm8::ulozdata() {
   view_->commitEditing();
-  return ulozTabulkuReportu(path_, tabulka()) == UlozeniReportu::Ulozeno;
+  switch (unread_.check(path_, formatTabulkaReportu(tabulka()))) {
+    case UnreadFile::Verdict::Write:
+      break;
+    case UnreadFile::Verdict::Unchanged:
+      platform::showMessage(UnreadFile::unchangedMessage(path_), platform::MessageKind::Warning);
+      return false;
+    case UnreadFile::Verdict::Declined:
+      return false;
+  }
+  if (ulozTabulkuReportu(path_, tabulka()) != UlozeniReportu::Ulozeno) return false;
+  unread_.noteWritten();
+  return true;
 }
 
 bool TForm8::queryClose() {
@@ -110,11 +123,17 @@ bool TForm8::queryClose() {
   // window must never hold the program's shut-down. A write error has been
   // reported and cannot be mended here. The file keeps its last good content.
   const TabulkaReportu t = tabulka();
+  // A table that could not be read and was not changed has nothing to save.
+  if (unread_.unchanged(formatTabulkaReportu(t))) return true;
   if (const auto bad = spatnaVzdalenost(t))
     return platform::askYesNo(zpravaSpatneVzdalenosti(t, *bad) +
                                   "\r\n\r\nZavřít tabulku bez uložení změn ?",
                               false, "Tabulka reportů");
-  ulozTabulkuReportu(path_, t);
+  // Answered No, the question over a file that could not be read closes
+  // the window without saving: closing has no other way out.
+  if (unread_.check(path_, formatTabulkaReportu(t)) == UnreadFile::Verdict::Write &&
+      ulozTabulkuReportu(path_, t) == UlozeniReportu::Ulozeno)
+    unread_.noteWritten();
   return true;
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // The report table window: the 17 rows of the distance-to-report table in a
 // fixed grid under the title row "km", "report". Closing sorts and saves
-// (no question; empty rows are left out); a distance that is no whole
+// (no question; empty rows are left out), except over a file it could not
+// read (ListTable's UnreadFile rule); a distance that is no whole
 // number asks whether to close without saving. The main window reads the
 // table at its next start.
 #include <QPointer>
 #include <string>
 
 #include "core/base/grid.h"
+#include "core/reference/list_data.h"
 #include "core/reference/report_table.h"
 #include "windows/base/tool_window.h"
 
@@ -36,8 +38,9 @@ class TForm8 : public ToolWindow {
 
   void nactidata();
   void sortuj();
-  // False when nothing was written (a km that is no whole number, or a
-  // write error; the message has been shown).
+  // False when nothing was written (a km that is no whole number, a write
+  // error, or a file that could not be read and is kept; the message has
+  // been shown).
   bool ulozdata();
 
  protected:
@@ -45,6 +48,7 @@ class TForm8 : public ToolWindow {
 
  private:
   std::string path_;
+  UnreadFile unread_;
   Grid grid_;
   GridTableModel* model_ = nullptr;
   ListView* view_ = nullptr;

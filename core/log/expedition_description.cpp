@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "core/base/file_lines.h"
 #include "core/base/geometry.h"
 #include "core/base/text.h"
 #include "core/log/log_file.h"
@@ -27,19 +28,9 @@ void removeFile(const std::string& path) {
   fs::remove(platform::fsPath(path), ec);
 }
 
-// Lines ended by CR LF or LF alone; a last line without an end counts.
+// Lines ended by CR LF, LF or CR alone; a last line without an end counts.
 std::vector<std::string> splitLines(const std::string& data) {
-  std::vector<std::string> lines;
-  size_t i = 0;
-  while (i < data.size()) {
-    const size_t nl = data.find('\n', i);
-    size_t end = nl == std::string::npos ? data.size() : nl;
-    if (end > i && data[end - 1] == '\r') --end;
-    lines.emplace_back(data, i, end - i);
-    if (nl == std::string::npos) break;
-    i = nl + 1;
-  }
-  return lines;
+  return splitFileLines(data);
 }
 
 bool allBlank(const Popis& p) {

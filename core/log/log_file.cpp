@@ -6,6 +6,7 @@
 #include <set>
 #include <thread>
 
+#include "core/base/file_lines.h"
 #include "core/base/geometry.h"
 #include "core/log/log_statistics.h"
 #include "core/log/recalculation.h"
@@ -88,21 +89,10 @@ std::string existingWithExtension(const std::string& path, const std::string& ex
   return {};
 }
 
-// Lines of a text file: CR LF or LF alone; a last line without an end is a
+// Lines of a text file: CR LF, LF or CR alone; a last line without an end is a
 // line too, an empty text has none.
 std::vector<std::string_view> splitLines(const std::string& data) {
-  std::vector<std::string_view> lines;
-  size_t i = 0;
-  while (i < data.size()) {
-    size_t nl = data.find('\n', i);
-    size_t end = nl == std::string::npos ? data.size() : nl;
-    size_t cut = end;
-    if (cut > i && data[cut - 1] == '\r') --cut;
-    lines.emplace_back(data.data() + i, cut - i);
-    if (nl == std::string::npos) break;
-    i = nl + 1;
-  }
-  return lines;
+  return fileLineViews(data);
 }
 
 int kmNumber(const std::string& s) {

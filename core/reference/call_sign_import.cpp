@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <unordered_set>
 
 #include "core/log/log_file.h"
@@ -361,7 +362,28 @@ int CallSignImport::deleteTown(int row) {
   return towns_.deleteRow(row, {0, 1}, kDeleteMark1, 0);
 }
 
+namespace {
+
+// What a save answers when it leaves a file it could not read as it is
+// (true: nothing changed, which is said; false: the operator kept it), or
+// nothing when it may write.
+std::optional<bool> keptUnread(const ListTable& table, const std::string& path) {
+  switch (table.mayWrite(path)) {
+    case UnreadFile::Verdict::Write:
+      return std::nullopt;
+    case UnreadFile::Verdict::Unchanged:
+      platform::showMessage(UnreadFile::unchangedMessage(path), platform::MessageKind::Warning);
+      return true;
+    case UnreadFile::Verdict::Declined:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool CallSignImport::SaveVolacky() {
+  if (const auto kept = keptUnread(list_, listPath_)) return *kept;
   list_.sort(0);
   const bool ok = list_.write(listPath_, [](const Grid::Row& row) {
     // The empty row an empty list shows is no record.
@@ -377,6 +399,7 @@ bool CallSignImport::SaveVolacky() {
 }
 
 bool CallSignImport::Savelok() {
+  if (const auto kept = keptUnread(towns_, townPath_)) return *kept;
   const bool ok = towns_.write(townPath_, townRecord, townDatabaseBackupPath(townPath_));
   if (!ok) {
     platform::showMessage("Chyba I/O při ukládání souboru : " + platform::pathText(townPath_),

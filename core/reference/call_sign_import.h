@@ -99,7 +99,9 @@ class CallSignImport {
   // `SaveVolacky`: the list sorted and written to its file (locator,
   // upravvolacku of the call sign, date; every row). `Savelok`: the towns
   // written to their file, the previous one kept as ".loc". A failed write
-  // shows "Chyba I/O při ukládání souboru : " + path and keeps the file.
+  // shows "Chyba I/O při ukládání souboru : " + path and keeps the file. A
+  // file that could not be read is written only as ListTable::mayWrite
+  // allows; false when the operator keeps it, true when nothing changed.
   bool SaveVolacky();
   bool Savelok();
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "platform/message.h"
 
 namespace vektrano {
 
@@ -33,26 +34,6 @@ Grid::Row splitListLine(std::string_view line, int cols) {
   }
   if (more) row[cols - 1] = std::string(rest);
   return row;
-}
-
-void forEachFileLine(std::string_view content, const std::function<void(std::string_view)>& fn) {
-  size_t start = 0;
-  while (start < content.size()) {
-    size_t end = content.find('\n', start);
-    const bool last = end == std::string_view::npos;
-    if (last) end = content.size();
-    std::string_view line = content.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    fn(line);
-    if (last) break;
-    start = end + 1;
-  }
-}
-
-std::vector<std::string> splitFileLines(std::string_view content) {
-  std::vector<std::string> lines;
-  forEachFileLine(content, [&](std::string_view line) { lines.emplace_back(line); });
-  return lines;
 }
 
 std::string listCellForFile(std::string_view cell) {
@@ -194,7 +175,10 @@ int ListTable::find(int key, int col, const std::string& text, Match match) {
 
 bool ListTable::read(const std::string& path, const FieldRule& rule) {
   const auto content = platform::readWholeFile(path);
-  if (!content) return false;
+  if (!content) {
+    unread_.noteRead(false, fileContent());
+    return false;
+  }
   const int cols = grid_.colCount();
   std::vector<Grid::Row> rows;
   for (const std::string& line : splitFileLines(*content)) {
@@ -212,6 +196,7 @@ bool ListTable::read(const std::string& path, const FieldRule& rule) {
   sortKey_ = kNoKey;
   dupCursor_ = 0;
   grid_.notifyReset();
+  unread_.noteRead(true, {});
   return true;
 }
 
@@ -232,8 +217,47 @@ std::string ListTable::fileContent(const RecordRule& rule) const {
 }
 
 bool ListTable::write(const std::string& path, const RecordRule& rule,
-                      const std::string& backupPath) const {
-  return platform::writeFileAtomic(path, fileContent(rule), backupPath);
+                      const std::string& backupPath) {
+  if (!platform::writeFileAtomic(path, fileContent(rule), backupPath)) return false;
+  unread_.noteWritten();
+  return true;
+}
+
+UnreadFile::Verdict ListTable::mayWrite(const std::string& path) const {
+  return unread_.failed() ? unread_.check(path, fileContent()) : UnreadFile::Verdict::Write;
+}
+
+void UnreadFile::noteRead(bool ok, std::string shown) {
+  failed_ = !ok;
+  shown_ = ok ? std::string() : std::move(shown);
+}
+
+void UnreadFile::noteWritten() {
+  failed_ = false;
+  shown_.clear();
+}
+
+UnreadFile::Verdict UnreadFile::check(const std::string& path, const std::string& content) const {
+  if (!failed_) return Verdict::Write;
+  if (content == shown_) return Verdict::Unchanged;
+  // A file missing when read and still missing: nothing to lose.
+  if (!platform::fileExists(path) && !platform::dirExists(path)) return Verdict::Write;
+  return platform::askYesNo(replaceQuestion(path), false, {}, platform::QuestionIcon::Warning)
+             ? Verdict::Write
+             : Verdict::Declined;
+}
+
+std::string UnreadFile::replaceQuestion(const std::string& path) {
+  return "Soubor : " + platform::pathText(path) +
+         "\r\n\r\nse nepodařilo přečíst, okno proto neukazuje jeho obsah. Uložením bude soubor "
+         "nahrazen tím, co je nyní v okně, a to, co v něm stojí, se ztratí.\r\n\r\n"
+         "Nahradit soubor ?";
+}
+
+std::string UnreadFile::unchangedMessage(const std::string& path) {
+  return "Soubor : " + platform::pathText(path) +
+         "\r\n\r\nse nepodařilo přečíst a v okně není nic změněno : soubor nebyl uložen a "
+         "zůstává, jak byl.";
 }
 
 }  // namespace vektrano

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/file_lines.h"
 #include "core/base/grid.h"
 
 namespace vektrano {
@@ -27,15 +28,41 @@ inline const std::string kDeleteMark1(1, '\xFF');
 // first cell, and so on; the last cell takes the rest of the line, ";"
 // included (a town line: locator, then the whole description).
 Grid::Row splitListLine(std::string_view line, int cols);
-// The lines of a file's content: split at LF, a CR before it dropped; a last
-// line without its end counts, the empty text after a final line end does not.
-// Every reader of a reference list (the list windows, the index rebuild, the
-// memory tables) takes its lines this way.
-void forEachFileLine(std::string_view content, const std::function<void(std::string_view)>& fn);
-std::vector<std::string> splitFileLines(std::string_view content);
 // One cell as it may stand in a record: ";" would split the record when read
 // back and becomes ","; a line break would split the line and becomes " ".
 std::string listCellForFile(std::string_view cell);
+
+// A list file that could not be read: its window shows an empty (or an
+// older) list instead of what the file holds, so writing that back would put
+// it over the operator's file. Such a file is written only when the window's
+// content has changed since and the operator agrees to replace what stands
+// there; a file that is still missing is simply created.
+class UnreadFile {
+ public:
+  enum class Verdict {
+    Write,      // write it
+    Unchanged,  // the read failed and nothing changed since: nothing to save
+    Declined,   // the operator keeps the file as it is
+  };
+  // After each read: whether it succeeded, and the window's content (as its
+  // save would write it) as it then stands.
+  void noteRead(bool ok, std::string shown);
+  // After a good write the file holds what the window shows.
+  void noteWritten();
+  bool failed() const { return failed_; }
+  bool unchanged(const std::string& content) const { return failed_ && content == shown_; }
+  // Whether content may go to path now; asks the question replaceQuestion()
+  // when the read failed, the content changed and a file stands at path.
+  Verdict check(const std::string& path, const std::string& content) const;
+  // "Soubor : <path> se nepodařilo přečíst, ... Nahradit soubor ?"
+  static std::string replaceQuestion(const std::string& path);
+  // Told when a save finds nothing changed in a list it could not read.
+  static std::string unchangedMessage(const std::string& path);
+
+ private:
+  bool failed_ = false;
+  std::string shown_;
+};
 
 class ListTable {
  public:
@@ -114,7 +141,8 @@ class ListTable {
 
   // Reads the whole file into the grid (one row per line) by the field rule;
   // the default rule is splitListLine. False when it cannot be read: the grid
-  // is then left as it was. The sort key is forgotten.
+  // is then left as it was, and unread() remembers it. The sort key is
+  // forgotten.
   bool read(const std::string& path, const FieldRule& rule = {});
   // The content that write() stores: one record per row the rule keeps,
   // fields joined by ";" (each through listCellForFile), every line ended by
@@ -123,7 +151,11 @@ class ListTable {
   // Writes the content atomically (the old file stays whole on failure; with
   // a backupPath it is kept there). False when it could not be written.
   bool write(const std::string& path, const RecordRule& rule = {},
-             const std::string& backupPath = {}) const;
+             const std::string& backupPath = {});
+  // The outcome of the last read; the content it compares is fileContent().
+  const UnreadFile& unread() const { return unread_; }
+  // Whether write() may go to path now (UnreadFile::check).
+  UnreadFile::Verdict mayWrite(const std::string& path) const;
 
  private:
   std::string keyOf(int key, const Grid::Row& row) const;
@@ -136,6 +168,7 @@ class ListTable {
   int sortKey_ = kNoKey;
   bool sorting_ = false;
   int dupCursor_ = 0;
+  UnreadFile unread_;
 };
 
 }  // namespace vektrano

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/base/file_lines.h"
 #include "platform/files.h"
 #include "platform/message.h"
 
@@ -26,11 +27,9 @@ TabulkaReportu parseTabulkaReportu(std::string_view data) {
   TabulkaReportu t{};
   size_t start = 0;
   for (int i = 0; i < kRadkuReportu && start < data.size(); ++i) {
-    size_t end = data.find('\n', start);
-    if (end == std::string_view::npos) end = data.size();
-    std::string line(data.substr(start, end - start));
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const FileLineEnd e = fileLineEnd(data, start);
+    std::string line(data.substr(start, e.end - start));
+    start = e.next;
 
     const size_t semi = line.find(';');
     if (semi != std::string::npos) {

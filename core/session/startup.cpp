@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/base/file_lines.h"
 #include "core/reference/memory_tables.h"
 #include "core/session/colour_schemes.h"
 #include "core/session/option_commands.h"
@@ -26,19 +27,6 @@ constexpr std::size_t kArchivRecord = 356;
 constexpr std::size_t kArchivName = 101;
 constexpr std::size_t kArchivFolder = 251;
 constexpr const char* kHlavniArchiv = "001 - Hlavní archív EXPEDICE";
-
-template <class Fn>
-void forEachLine(std::string_view data, Fn&& fn) {
-  std::size_t start = 0;
-  while (start < data.size()) {
-    std::size_t end = data.find('\n', start);
-    if (end == std::string_view::npos) end = data.size();
-    std::string_view line = data.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!fn(line)) return;
-    start = end + 1;
-  }
-}
 
 std::string lines(std::initializer_list<const char*> list) {
   std::string out;
@@ -410,7 +398,7 @@ TabulkaReportu reportyZeSouboru(std::string_view data) {
 
 void synonymaZeSouboru(std::string_view data, TabulkaSynonym& tabulka) {
   tabulka.clear();
-  forEachLine(data, [&tabulka](std::string_view line) {
+  forEachFileLine(data, [&tabulka](std::string_view line) {
     const std::size_t semi = line.find(';');
     if (semi == std::string_view::npos || semi + 1 == line.size()) return true;
     return tabulka.add(line.substr(0, semi), line.substr(semi + 1));
@@ -419,7 +407,7 @@ void synonymaZeSouboru(std::string_view data, TabulkaSynonym& tabulka) {
 
 std::vector<std::string> vyjimkyZeSouboru(std::string_view data) {
   std::vector<std::string> words;
-  forEachLine(data, [&words](std::string_view line) {
+  forEachFileLine(data, [&words](std::string_view line) {
     if (!line.empty()) words.emplace_back(line);
     return true;
   });

@@ -458,6 +458,36 @@ TEST_F(Form1Test, ClosingWritesTheLogAndRemovesTheCrashBackup) {
   EXPECT_EQ(read.Denik.cell(1, kColLokator), "JO60LJ");
 }
 
+// The memo goes into the settings in code page 1250: the characters it lacks
+// are named, by code and place, before the close, which the operator may
+// refuse to put them right (the first one chosen in the memo); closed all the
+// same, each is kept as "?".
+TEST_F(Form1Test, MemoCharactersTheCodePageLacksAreNamedBeforeTheClose) {
+  provideRequired();
+  auto form = std::make_unique<TForm1>();
+  form->show();
+  form->Memo1->setPlainText(QString::fromStdU16String(u"Kóta 1203\nvýhled \u263A na \u0416 a zase \u263A"));
+  messages_.clear();
+  EXPECT_FALSE(form->close());  // the question's default is No
+  ASSERT_EQ(messages_.size(), 1u);
+  const std::string& asked = messages_[0];
+  EXPECT_NE(asked.find("\r\nU+263A (2. řádek, 8. znak)\r\nU+0416 (2. řádek, 13. znak)\r\n"),
+            std::string::npos)
+      << asked;
+  EXPECT_NE(asked.find("Ukončit program i tak ?"), std::string::npos);
+  EXPECT_FALSE(settingsStored());
+  EXPECT_EQ(form->Memo1->textCursor().selectedText(), QString(QChar(0x263A)));
+
+  platform::setMessageHandler([this](const platform::Message& m) {
+    messages_.push_back(m.text);
+    return platform::Answer::Yes;
+  });
+  EXPECT_TRUE(form->close());
+  auto key = platform::RegistryKey::open(kMainWindowKey, false);
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->readString("Memo"), "Kóta 1203\r\nvýhled ? na ? a zase ?");
+}
+
 TEST_F(Form1Test, ADatedRowSwitchesTheDateColumnOn) {
   provideRequired();
   TForm1 form;

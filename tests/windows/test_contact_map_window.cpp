@@ -8,12 +8,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 
 #include "platform/cp1250.h"
 #include "platform/files.h"
 #include "platform/jpeg.h"
 #include "platform/message.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/temp_dir.h"
 
 namespace vektrano {
@@ -30,7 +33,7 @@ class ContactMapWindow : public ::testing::Test {
     std::filesystem::create_directories(dir_.file("data"));
     previous_ = platform::setMessageHandler([this](const platform::Message& m) {
       messages_.push_back(m.text);
-      return m.defaultAnswer;
+      return m.kind == platform::MessageKind::Question && answer_ ? *answer_ : m.defaultAnswer;
     });
     setVolbaUlozeni([this](QWidget*, const DialogUlozeni& d) -> std::optional<std::string> {
       dialogs_.push_back(d);
@@ -78,6 +81,7 @@ class ContactMapWindow : public ::testing::Test {
   QLineEdit* vstup_ = nullptr;
   bool vychoziBod_ = true;
   std::vector<std::string> messages_, opened_, answers_;
+  std::optional<platform::Answer> answer_;
   std::vector<DialogUlozeni> dialogs_;
   std::vector<bool> recalculated_;
   platform::MessageHandler previous_;
@@ -178,6 +182,60 @@ TEST_F(ContactMapWindow, AFailedSaveOpensNothing) {
   // Cancelled: nothing at all.
   w->tlacitko(2)->click();
   EXPECT_EQ(messages_.size(), 2u);
+}
+
+// A page standing beside the chosen picture is asked about before either
+// file is written: No leaves both as they stood, Ano writes both.
+TEST_F(ContactMapWindow, AnExistingPageIsAskedAboutBeforeEitherFileIsWritten) {
+  TForm10* w = generate(true);
+  const std::string jpg = dir_.file("data/exp.jpg"), htm = dir_.file("data/exp.htm");
+  ASSERT_TRUE(platform::writeFileAtomic(htm, "stará stránka"));
+  const std::string question = "Soubor : " + htm + " již existuje.\r\n\r\nPřepsat jej stránkou mapy ?";
+  answers_ = {jpg, jpg};
+  answer_ = platform::Answer::No;
+  w->tlacitko(4)->click();
+  EXPECT_EQ(messages_, std::vector<std::string>{question});
+  EXPECT_FALSE(platform::fileExists(jpg));
+  EXPECT_EQ(platform::readWholeFile(htm), "stará stránka");
+  EXPECT_TRUE(opened_.empty());
+
+  messages_.clear();
+  answer_ = platform::Answer::Yes;
+  w->tlacitko(4)->click();
+  EXPECT_EQ(messages_, std::vector<std::string>{question});
+  EXPECT_TRUE(platform::fileExists(jpg));
+  EXPECT_NE(platform::readWholeFile(htm).value_or("").find("src=\"exp.jpg\""), std::string::npos);
+  EXPECT_EQ(opened_, std::vector<std::string>{htm});
+}
+
+// A full disk or a file that cannot be created while the picture and its
+// page are saved: the message names the file that failed, the page that
+// stood is kept whole, and nothing is opened.
+TEST_F(ContactMapWindow, AFailedWriteOfThePictureOrItsPageKeepsThePageThatStood) {
+  TForm10* w = generate(true);
+  const std::string jpg = dir_.file("data/exp.jpg"), htm = dir_.file("data/exp.htm");
+  answer_ = platform::Answer::Yes;
+  const std::pair<platform::FileStep, int> faults[] = {{platform::FileStep::Write, ENOSPC},
+                                                       {platform::FileStep::Create, EACCES}};
+  for (const std::string& failing : {jpg, htm})
+    for (const auto& [step, err] : faults) {
+      SCOPED_TRACE(failing + " " + std::to_string(err));
+      ASSERT_TRUE(platform::writeFileAtomic(htm, "stará stránka"));
+      std::filesystem::remove(platform::fsPath(jpg));
+      messages_.clear();
+      opened_.clear();
+      answers_ = {jpg};
+      {
+        test::FileFaults f;
+        f.fail(step, err, failing == jpg ? "exp.jpg" : "exp.htm");
+        w->tlacitko(4)->click();
+      }
+      ASSERT_EQ(messages_.size(), 2u);  // the question about the page, then the error
+      EXPECT_EQ(messages_[1], "Chyba I/O při ukládání souboru : " + failing);
+      EXPECT_EQ(platform::readWholeFile(htm), "stará stránka");
+      EXPECT_EQ(platform::fileExists(jpg), failing == htm);
+      EXPECT_TRUE(opened_.empty());
+    }
 }
 
 TEST_F(ContactMapWindow, F8AndEscapeGoBackToTheEntryLine) {

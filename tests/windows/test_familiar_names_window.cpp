@@ -273,6 +273,7 @@ TEST_F(Form16Test, FileErrors) {
   TForm16* w = open({});
   EXPECT_EQ(messages_, std::vector<std::string>{"Chyba I/O při čtení souboru : " + path_});
   w->table().grid().setRow(0, {"Václav", "Vašek"});
+  answer_ = platform::Answer::Yes;  // replace what could not be read
   EXPECT_FALSE(w->saveList());
   EXPECT_EQ(messages_.back(), "Chyba I/O při ukládání souboru : " + path_);
   EXPECT_EQ(calls_, std::vector<std::string>{"reindex"});

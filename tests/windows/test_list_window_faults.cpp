@@ -94,7 +94,8 @@ class ListWindowFaults : public ::testing::Test {
 TEST_F(ListWindowFaults, EachFailingWriteStepKeepsGridAndFileAndTheNextSaveWrites) {
   // The lists keep no backup of their own.
   const std::pair<FileStep, int> steps[] = {
-      {FileStep::Create, EROFS}, {FileStep::Write, ENOSPC}, {FileStep::Sync, EIO}, {FileStep::Rename, ENOENT}};
+      {FileStep::Create, EROFS}, {FileStep::Create, EACCES}, {FileStep::Write, ENOSPC},
+      {FileStep::Sync, EIO},     {FileStep::Rename, ENOENT}};
   for (const Window& w : windows())
     for (const auto& [step, err] : steps) {
       SCOPED_TRACE(std::string(w.what) + " " + std::to_string(static_cast<int>(step)));

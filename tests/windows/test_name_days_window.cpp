@@ -162,6 +162,7 @@ TEST_F(Form4Test, ReadAndWriteErrorsAreReportedAndTheIndexesStillChecked) {
   EXPECT_EQ(messages_, std::vector<std::string>{"Chyba I/O při čtení souboru : " + path_});
   EXPECT_EQ(w->table().rowCount(), 1);
   w->table().grid().setRow(0, {"0804", "Ema"});
+  answer_ = platform::Answer::Yes;  // replace what could not be read
   EXPECT_FALSE(w->saveList());
   EXPECT_EQ(messages_.back(), "Chyba I/O při ukládání souboru : " + path_);
   EXPECT_EQ(w->table().grid().row(0), (Grid::Row{"0804", "Ema"}));

@@ -191,6 +191,17 @@ void ListWindow::deleteSelected() {
 bool ListWindow::saveList() {
   if (sortRunning()) return false;
   view_->commitEditing();
+  // A file this window could not read is not written over with what the
+  // window shows instead of it, unless the operator says so.
+  switch (table_.mayWrite(listPath())) {
+    case UnreadFile::Verdict::Write:
+      break;
+    case UnreadFile::Verdict::Unchanged:
+      platform::showMessage(UnreadFile::unchangedMessage(listPath()), platform::MessageKind::Warning);
+      return false;
+    case UnreadFile::Verdict::Declined:
+      return false;
+  }
   const bool ok = save();
   afterSave(ok);
   return ok;
@@ -318,6 +329,9 @@ bool ListWindow::queryClose() {
   }
   if (closeQuestion_.empty()) return true;
   view_->commitEditing();
+  // Nothing to save in a list whose file could not be read and that was not
+  // changed since.
+  if (table_.unread().unchanged(table_.fileContent())) return true;
   if (!platform::askYesNo(closeQuestion_, true)) return true;
   // A list that could not be saved stays open with its rows, so that nothing
   // typed is lost; it can be saved again or closed with No.

@@ -84,6 +84,8 @@ class ListWindow : public ToolWindow {
   // The operations of the buttons.
   void addRow();
   void deleteSelected();
+  // False when nothing was written: a write error, or a file the window
+  // could not read that it leaves as it is (ListTable::mayWrite).
   bool saveList();
   void stepDuplicates();
   // Sorts on key, or does nothing while a sort runs.
@@ -91,7 +93,9 @@ class ListWindow : public ToolWindow {
   bool sortRunning() const { return table_.sorting(); }
 
   // Reads listPath() into the grid; a file that cannot be read shows "Chyba
-  // I/O při čtení souboru : " + path and leaves the grid as it was.
+  // I/O při čtení souboru : " + path and leaves the grid as it was, and the
+  // window writes it only when its rows changed and the operator agrees to
+  // replace the file.
   bool loadList();
   void renewCaption();
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "core/reference/call_sign_list.h"
 #include "platform/files.h"
 #include "platform/message.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/temp_dir.h"
 
 namespace vektrano {
@@ -124,13 +126,13 @@ TEST_F(Import, ASecondRunSkipsTheDoneRowsOrStartsAfresh) {
   EXPECT_EQ(fresh.importRows().rowCount(), 4);
 }
 
-TEST_F(Import, ARowWithAStrayCarriageReturnIsDoneToo) {
-  // The record turns the CR into a blank; the next run still knows the row.
-  ASSERT_TRUE(platform::writeFileAtomic(log, "JO70GQ;Expedice;;;;;;;;\r\n"
-                                             "JO70GQ;1;10:00;59;OK1\rCR;59;JO70GQ;0;;\r\n"
-                                             "JO70GQ;2;10:05;59;OK2KOZ;59;JO70PO;30;;\r\n"));
+TEST_F(Import, ALineEndedByCrAloneIsAContactOfItsOwn) {
+  // A log from an editor that ends its lines with CR alone.
+  ASSERT_TRUE(platform::writeFileAtomic(log, "JO70GQ;Expedice;;;;;;;;\r"
+                                             "JO70GQ;1;10:00;59;OK1NEW;59;JO70GQ;0;;\r"
+                                             "JO70GQ;2;10:05;59;OK2KOZ;59;JO70PO;30;;\r"));
   ASSERT_TRUE(im.nactidata(log, "24.6.2026"));
-  ASSERT_EQ(im.importRows().grid().cell(0, 1), "OK1\rCR");
+  ASSERT_EQ(im.importRows().grid().rows(), (Rows{{"JO70GQ", "OK1NEW"}, {"JO70PO", "OK2KOZ"}}));
   im.dropImportRow(0);
   CallSignImport again(dir.file("vektrano.pvk"), dir.file("vektrano.zr4"));
   again.readLists();
@@ -138,17 +140,15 @@ TEST_F(Import, ARowWithAStrayCarriageReturnIsDoneToo) {
   EXPECT_EQ(again.importRows().grid().rows(), (Rows{{"JO70PO", "OK2KOZ"}}));
 }
 
-// A list row whose call sign ends in " *" once its record is written (a
-// literal " *", or a bare CR before a "*" that the record turns into a
-// blank), read while the list knows it under another locator: marked, then
-// dropped. The next run reads it unmarked and must still know it as done.
+// A list row whose call sign ends in " *" once its record is written, read
+// while the list knows it under another locator: marked, then dropped. The
+// next run reads it unmarked and must still know it as done.
 TEST_F(Import, AMarkedRowWhoseCallSignEndsInAStarIsDoneToo) {
   struct Case {
     const char* name;
     const char* callSign;
   } const cases[] = {
       {"literal star", "Kamenice *"},
-      {"bare CR before the star", "Kamenice\r*"},
   };
   const std::string other = dir.file("druha.pvk");
   for (const Case& c : cases) {
@@ -202,6 +202,38 @@ TEST_F(Import, AFileThatCannotBeReadChangesNothing) {
   EXPECT_EQ(im.file(), log);
   EXPECT_FALSE(im.nactidata(dir.file("obrazek.jpg"), "1.1.2027"));
   EXPECT_EQ(im.importRows().grid().rows(), imported);
+}
+
+// The call-sign list could not be read when the import began: saving it
+// leaves the file as it stands until rows were moved into it and the
+// operator agreed to replace it.
+TEST_F(Import, AListThatCouldNotBeReadIsNotWrittenOverUnasked) {
+  const std::string pvk = dir.file("vektrano.pvk");
+  CallSignImport blind(pvk, dir.file("vektrano.zr4"));
+  {
+    test::FileFaults faults;
+    faults.fail(platform::FileStep::Open, EACCES, "vektrano.pvk");
+    blind.readLists();
+  }
+  texts.clear();
+  EXPECT_TRUE(blind.SaveVolacky());  // nothing changed: nothing to save
+  EXPECT_EQ(platform::readWholeFile(pvk), kList);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("soubor nebyl uložen"), std::string::npos);
+
+  ASSERT_TRUE(blind.nactidata(log, "24.6.2026"));
+  const std::string moved = blind.importRows().grid().cell(0, 0) + ";";
+  const auto found = blind.dohledacka(0);
+  ASSERT_GE(blind.zS1doS2PridejVolacku(0, found.townRow, -1, false, "24.6.2026"), 0);
+  texts.clear();
+  answer = false;
+  EXPECT_FALSE(blind.SaveVolacky());
+  EXPECT_EQ(platform::readWholeFile(pvk), kList);
+  EXPECT_EQ(texts, std::vector<std::string>{UnreadFile::replaceQuestion(pvk)});
+  answer = true;
+  EXPECT_TRUE(blind.SaveVolacky());
+  const std::string written = platform::readWholeFile(pvk).value_or("");
+  EXPECT_EQ(written.rfind(moved, 0), 0u) << written;  // the list of that one row
 }
 
 TEST_F(Import, TownsAddedCorrectedAndSavedWithTheirBackup) {

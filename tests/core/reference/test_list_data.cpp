@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "core/reference/call_sign_list.h"
 #include "platform/files.h"
+#include "platform/message.h"
 #include "tests/support/temp_dir.h"
 
 namespace vektrano {
@@ -207,6 +214,70 @@ TEST(ListFile, FailuresLeaveGridAndFile) {
   EXPECT_EQ(t.grid().row(0), (Grid::Row{"a", "b"}));
   EXPECT_FALSE(t.write(dir.file("chybi/seznam.txt")));
   EXPECT_EQ(t.grid().row(0), (Grid::Row{"a", "b"}));
+}
+
+// A list whose lines end in CR alone (an old Mac editor's) is read line by
+// line, not as one record, and saved with every field on its own CR LF line.
+TEST(ListFile, ALineEndedByCrAloneIsARecord) {
+  const std::string fixture = std::string(VEKTRANO_SOURCE_DIR) + "/tests/core/reference/data/cr_only.pvk";
+  test::TempDir dir;
+  ListTable t(3);
+  ASSERT_TRUE(t.read(fixture, [](std::string_view line, Grid::Row& row) { callSignLineFields(line, row, false); }));
+  ASSERT_EQ(t.rowCount(), 3);
+  EXPECT_EQ(t.grid().row(0), (Grid::Row{"JO70AA", "OK1ABC (LIBEREC)", "1.1.2000"}));
+  EXPECT_EQ(t.grid().row(1), (Grid::Row{"JN99JM", "OK2QQ Karel", "12.5.2007"}));
+  EXPECT_EQ(t.grid().row(2), (Grid::Row{"JO60LJ", "Klínovec", "Nezjištěno"}));
+  ASSERT_TRUE(t.write(dir.file("seznam.pvk")));
+  EXPECT_EQ(*platform::readWholeFile(dir.file("seznam.pvk")),
+            "JO70AA;OK1ABC (LIBEREC);1.1.2000\r\nJN99JM;OK2QQ Karel;12.5.2007\r\n"
+            "JO60LJ;Klínovec;Nezjištěno\r\n");
+}
+
+// Runs fn (its answer an exit code) as the user nobody in a child process
+// when this test runs as root, which file modes do not stop; 77 when the
+// privileges cannot be dropped.
+int asOrdinaryUser(const std::function<int()>& fn) {
+  if (::geteuid() != 0) return fn();
+  const pid_t pid = ::fork();
+  if (pid < 0) return 77;
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(77);
+    ::_exit(fn());
+  }
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return 99;
+  return WEXITSTATUS(status);
+}
+
+// A real file this user may not read (mode 000): the table says so, has
+// nothing to save while unchanged, and asks before replacing it once
+// changed; the answer No leaves the file as it was.
+TEST(ListFile, AFileThisUserCannotReadIsNeverWrittenOverUnasked) {
+  test::TempDir dir;
+  const std::string path = dir.file("seznam.pvk");
+  const std::string original = "JO70AA;OK1ABC;1.1.2000\r\n";
+  ASSERT_TRUE(platform::writeFileAtomic(path, original));
+  namespace fs = std::filesystem;
+  fs::permissions(dir.path(), fs::perms::all);
+  fs::permissions(path, fs::perms::none);
+  const int answer = asOrdinaryUser([&] {
+    std::vector<std::string> asked;
+    platform::setMessageHandler([&](const platform::Message& m) {
+      asked.push_back(m.text);
+      return platform::Answer::No;
+    });
+    ListTable t(3);
+    if (t.read(path)) return 1;  // read after all: nothing to test
+    if (t.mayWrite(path) != UnreadFile::Verdict::Unchanged || !asked.empty()) return 2;
+    t.grid().setCell(0, 0, "JO60LJ");
+    if (t.mayWrite(path) != UnreadFile::Verdict::Declined) return 3;
+    if (asked != std::vector<std::string>{UnreadFile::replaceQuestion(path)}) return 4;
+    return 0;
+  });
+  if (answer == 1 || answer == 77) GTEST_SKIP() << "this user reads a file of mode 000";
+  EXPECT_EQ(answer, 0);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(platform::readWholeFile(path), original);
 }
 
 }  // namespace

@@ -55,6 +55,11 @@ TEST(TabulkaReportuFile, LinesAreCutAtTheirSemicolons) {
   std::string many;
   for (int i = 0; i < 20; ++i) many += std::to_string(i) + ";x;\r\n";
   EXPECT_EQ(parseTabulkaReportu(many)[16].km, "16");  // 17 lines only
+
+  // A line ended by CR alone is a line.
+  const TabulkaReportu cr = parseTabulkaReportu("10;59;\r20;58;\r30;57;");
+  EXPECT_EQ(cr[1], (RadekReportu{"20", "58"}));
+  EXPECT_EQ(cr[2], (RadekReportu{"30", "57"}));
 }
 
 TEST(TabulkaReportuFile, MissingFileIsReported) {

@@ -734,6 +734,11 @@ TEST(StartupTables, SynonymLinesWithoutAFamiliarNameAreSkipped) {
   synonymaZeSouboru(many, t);
   EXPECT_EQ(t.PocetSynonym(), TabulkaSynonym::kMax);
   EXPECT_EQ(t.pary().back().domacke, "B199");
+
+  // Lines ended by CR alone, and the words never taken for a locator so.
+  synonymaZeSouboru("František;Franta\rKarel;Karlík\r", t);
+  EXPECT_EQ(t.PocetSynonym(), 2);
+  EXPECT_EQ(vyjimkyZeSouboru("Sněžka\rJo70gq\r"), (std::vector<std::string>{"Sněžka", "Jo70gq"}));
 }
 
 }  // namespace
