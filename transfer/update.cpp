@@ -343,6 +343,7 @@ bool Aktualizace::DelEXE() {
 void Aktualizace::provedStazeni() {
   const std::shared_ptr<bool> alive = alive_;
   int chyby = 0;
+  int instalovano = 0;
   int novyProgram = -1;
   bool lokatory = false, volacky = false, svatky = false;
   bool poznamkaProgramu = false;
@@ -387,6 +388,7 @@ void Aktualizace::provedStazeni() {
     UpdateRow& row = rows_[i];
     if (ok && !prerusit_ && odzipni(archive, *cil, program)) {
       row.mark = kMarkInstalovano;
+      ++instalovano;
     } else {
       row.mark = prerusit_ ? kMarkStahnout : kMarkChyba;  // a stopped row is offered again
       if (!ok && !prerusit_) showMessage(kChybaStahovani);
@@ -406,10 +408,13 @@ void Aktualizace::provedStazeni() {
   }
   if (chyby > 0 && !quiet_) showMessage("Nezdařilo se stáhnout " + std::to_string(chyby) + " soubor(ů)");
   if (prerusit_) {
-    // What was installed before the stop stays recorded.
-    platform::writeFileAtomic(listFile(".upc"), doneListText(rows_));
-    platform::writeFileAtomic(listFile(".upq"), excludedListText(rows_));
-    if ((lokatory || volacky || svatky) && hooks_.ReIndexace) hooks_.ReIndexace();
+    // What was installed before the stop stays recorded; with nothing
+    // installed the records stay as they were.
+    if (instalovano > 0) {
+      platform::writeFileAtomic(listFile(".upc"), doneListText(rows_));
+      platform::writeFileAtomic(listFile(".upq"), excludedListText(rows_));
+      if (hooks_.ReIndexace) hooks_.ReIndexace();
+    }
     if (quiet_) return;
     showMessage(kPrerusenoStazeni);
     setStep(pocet());

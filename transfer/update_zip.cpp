@@ -153,21 +153,22 @@ ImportResult IMPORTaktualizacedoNOTEBOOKU1Click(const UpdateZipSetup& setup, con
     showMessage("Nepodařila se aktualizace souborů ve složce : " + platform::pathText(setup.programFolder),
                 MessageKind::Error);
 
+  // What the final message adds, whichever it is.
+  std::string poznamky;
+  if (!kept.empty()) {
+    poznamky += "\r\n\r\nNahrazené soubory zůstaly uloženy vedle jako :";
+    for (const std::string& k : kept) poznamky += "\r\n" + k;
+  }
+  if (!staged.skipped.empty()) {
+    poznamky += "\r\n\r\nTyto soubory archivu nepatří k exportu a nebyly nahrány :";
+    for (const std::string& k : staged.skipped) poznamky += "\r\n" + k;
+  }
   if (!swapped && !(hasProgram && !setup.replaceProgram)) {
-    showMessage("Nepodařila se aktualizace souboru : " + platform::pathText(setup.programFile),
+    showMessage("Nepodařila se aktualizace souboru : " + platform::pathText(setup.programFile) + poznamky,
                 MessageKind::Error);
     return ImportResult::NoProgram;
   }
-  std::string hotovo = "Hotovo, data načteny. Změna se projeví až po opětovném spuštění programu VEKTRANO";
-  if (!kept.empty()) {
-    hotovo += "\r\n\r\nNahrazené soubory zůstaly uloženy vedle jako :";
-    for (const std::string& k : kept) hotovo += "\r\n" + k;
-  }
-  if (!staged.skipped.empty()) {
-    hotovo += "\r\n\r\nTyto soubory archivu nepatří k exportu a nebyly nahrány :";
-    for (const std::string& k : staged.skipped) hotovo += "\r\n" + k;
-  }
-  showMessage(hotovo);
+  showMessage("Hotovo, data načteny. Změna se projeví až po opětovném spuštění programu VEKTRANO" + poznamky);
   // A database the import brought whose indexes are not rebuilt now loses
   // them, so that the next start builds them from it.
   const auto imported = [&](const char* name) {

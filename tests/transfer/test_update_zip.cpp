@@ -132,7 +132,9 @@ TEST_F(UpdateZip, ImportWithoutTheProgramKeepsItAndTheNewData) {
   EXPECT_EQ(readFile(noteProg + "/vektrano.zr4"), "nová");
   EXPECT_EQ(readFile(noteProgram), fakeProgram("6.03"));
   EXPECT_FALSE(platform::fileExists(noteProgram + ".e4e"));
-  EXPECT_TRUE(messages.saw("Nepodařila se aktualizace souboru : " + noteProgram));
+  EXPECT_TRUE(messages.saw("Nepodařila se aktualizace souboru : " + noteProgram +
+                           "\r\n\r\nNahrazené soubory zůstaly uloženy vedle jako :\r\nvektrano.zr4.bak"));
+  EXPECT_EQ(readFile(noteProg + "/vektrano.zr4.bak"), "staré vektrano.zr4");
   EXPECT_TRUE(calls.empty());  // the program goes on
 }
 

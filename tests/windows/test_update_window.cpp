@@ -164,6 +164,9 @@ TEST_F(UpdateWindow, ClosingOrPrerusitStopsADripAtOnce) {
     EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_EQ(readFile(prog + "/vektrano.zr4"), "stará");
     EXPECT_FALSE(platform::fileExists(prog + "/vektrano.zr4.zip"));
+    // Nothing was installed: the records stay as they were.
+    EXPECT_EQ(readFile(prog + "/vektrano.upc"), "x;x;x;x;x\r\n");
+    EXPECT_EQ(readFile(prog + "/vektrano.upq"), ";seznam zakázaných souborů pro update\r\n");
     if (closeWindow) {
       QTRY_VERIFY(!window);
       EXPECT_TRUE(messages.texts.empty());  // the operator closed it: nothing to tell
