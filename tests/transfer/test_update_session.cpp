@@ -372,6 +372,10 @@ TEST_F(UpdateSession, HostileListChangesNothingOutsideTheFolders) {
   EXPECT_EQ(readFile(prog + "/g.txt"), "g");
   EXPECT_EQ(readFile(program), fakeProgram("6.03"));
   EXPECT_TRUE(messages.saw("Nezdařilo se stáhnout 2 soubor(ů)"));
+  // Each refusal says why: the lines left out, the row that may not be installed.
+  EXPECT_TRUE(messages.saw("Tyto řádky seznamu aktualizací nelze použít, byly vynechány :\r\n"
+                           "../venku/a.txt;x;.\\;/vektrano/data/a\r\n..\\venku\\b.txt;"));
+  EXPECT_TRUE(messages.saw("Soubor vektrano nelze nainstalovat: "));
 }
 
 TEST_F(UpdateSession, MapAndPhotoTargetsGoIntoTheirFolders) {
