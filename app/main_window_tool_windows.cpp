@@ -249,6 +249,16 @@ void TForm1::Export1Click() {
 
 void TForm1::IMPORTaktualizacedoNOTEBOOKU1Click() {
   transfer::ImportHooks h;
+  // As for closing the main window: every open tool window counts, each
+  // brought to the front.
+  h.openWindows = [] { return openToolWindows().size(); };
+  h.showOpenWindows = [] {
+    for (QWidget* w : openToolWindows()) {
+      w->show();
+      w->raise();
+      w->activateWindow();
+    }
+  };
   h.chooseArchive = [this]() -> std::optional<std::string> {
     if (!dialogs_.openFile) return std::nullopt;
     return dialogs_.openFile("Vyber soubor exportu programu VEKTRANO", kUpdateZipStartFolder, {},
@@ -258,7 +268,7 @@ void TForm1::IMPORTaktualizacedoNOTEBOOKU1Click() {
   h.locIDX = [this] { rebuildIndex(IndexKind::Lok); };
   h.volIDX = [this] { rebuildIndex(IndexKind::Vol); };
   h.jmnIDX = [this] { rebuildIndex(IndexKind::Jmn); };
-  // The import says the program ends: it does, open tool windows or not.
+  // No tool window is open (refused above): nothing writes a list on the way out.
   h.closeMainWindow = [this] { ukonciProgram(); };
   importUpdateZip(this, std::move(h));
 }

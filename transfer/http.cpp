@@ -2,6 +2,7 @@
 
 #include <QAuthenticator>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QMetaObject>
@@ -11,7 +12,9 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QSaveFile>
+#include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <climits>
 
 #include "platform/cp1250.h"
@@ -91,7 +94,11 @@ class THTTPGetThread : public QObject {
     bool BinaryData = false;
     bool UseCache = false;
     bool ToFile = true;
-    int TimeoutMs = 30000;
+    int TimeoutMs = kStallTimeoutMs;
+    int LowSpeedBytes = kLowSpeedBytes;
+    int LowSpeedTimeMs = kLowSpeedTimeMs;
+    int DeadlineMs = kDeadlineMs;
+    int64_t MaxSize = kMaxDownloadBytes;
   };
 
   THTTPGetThread(Copies c, std::function<void(int, int)> progress, std::function<void(THTTPGetThread&)> onEnd)
@@ -101,12 +108,14 @@ class THTTPGetThread : public QObject {
   bool Result() const { return result_; }
   int ContentLength() const { return contentLength_; }
   const std::string& Body() const { return body_; }
+  const std::string& Reason() const { return reason_; }
 
   void Start() {
     std::string host, path;
     SplitUrl(c_.URL, host, path);
     const QUrl url(QStringLiteral("http://") + platform::toQString(host + path), QUrl::TolerantMode);
-    if (host.empty() || !url.isValid() || url.host().isEmpty()) return finish(false);
+    if (host.empty() || !url.isValid() || url.host().isEmpty())
+      return fail("Adresa " + c_.URL + " není platná adresa serveru.");
 
     QNetworkRequest req(url);
     req.setRawHeader("Accept", headerValue(c_.AcceptTypes));
@@ -131,11 +140,14 @@ class THTTPGetThread : public QObject {
                        auth->setUser(platform::toQString(c_.UserName));
                        auth->setPassword(platform::toQString(c_.Password));
                      });
+    clock_.start();
+    QObject::connect(&watch_, &QTimer::timeout, this, [this] { watch(); });
+    watch_.start(std::clamp(c_.LowSpeedTimeMs / 4, 50, 1000));
     send(req, !c_.PostQuery.empty());
   }
 
   // Asks the download to stop; it ends as failed.
-  void Terminate() { finish(false); }
+  void Terminate() { fail("Stahování bylo přerušeno."); }
 
   // The owner is gone: no more calls out.
   void Detach() {
@@ -191,25 +203,32 @@ class THTTPGetThread : public QObject {
     const int code = status();
     if (isRedirect(code)) return false;  // its body is not the download
     if (code < 200 || code >= 300) {
-      finish(false);
+      fail("Server odpověděl chybou " + std::to_string(code) + ".");
       return false;
     }
     const bool hasLength = reply_->hasRawHeader("Content-Length");
     if (hasLength) {
-      contentLength_ = parseContentLength(reply_->rawHeader("Content-Length"));
-      if (contentLength_ < 0) {
+      const QByteArray raw = reply_->rawHeader("Content-Length").trimmed();
+      contentLength_ = parseContentLength(raw);
+      if (contentLength_ < 0 || contentLength_ > c_.MaxSize) {
         contentLength_ = 0;
-        finish(false);
+        // A number too long for the events is too large for any limit.
+        if (!raw.isEmpty() && raw.size() <= 19 && std::all_of(raw.begin(), raw.end(), [](char ch) {
+              return ch >= '0' && ch <= '9';
+            }))
+          fail(tooLarge("ohlásil", raw.toStdString()));
+        else
+          fail("Server ohlásil neplatnou délku souboru.");
         return false;
       }
     } else if (c_.BinaryData) {
-      finish(false);
+      fail("Server neohlásil délku souboru.");
       return false;
     }
     if (c_.ToFile) {
       file_.setFileName(QFile::decodeName(QByteArray::fromStdString(platform::fsPath(c_.FileName).string())));
       if (c_.FileName.empty() || !file_.open(QIODevice::WriteOnly)) {
-        finish(false);
+        fail("Soubor " + platform::pathText(c_.FileName) + " nelze zapsat.");
         return false;
       }
     }
@@ -223,9 +242,11 @@ class THTTPGetThread : public QObject {
     while (!ended_ && reply_->bytesAvailable() > 0) {
       const qint64 n = reply_->read(buf, kChunk);
       if (n <= 0) break;
-      if (total_ > INT_MAX - n || (contentLength_ > 0 && total_ + n > contentLength_)) return finish(false);
+      if (total_ > INT_MAX - n || total_ + n > c_.MaxSize) return fail(tooLarge("poslal", ""));
+      if (contentLength_ > 0 && total_ + n > contentLength_)
+        return fail("Server poslal víc dat, než ohlásil.");
       if (c_.ToFile) {
-        if (file_.write(buf, n) != n) return finish(false);
+        if (file_.write(buf, n) != n) return fail("Soubor " + platform::pathText(c_.FileName) + " nelze zapsat.");
       } else {
         body_.append(buf, static_cast<size_t>(n));
       }
@@ -242,21 +263,68 @@ class THTTPGetThread : public QObject {
   void replyFinished() {
     if (ended_) return;
     if (!begun_ && isRedirect(status())) {
-      if (!follow()) finish(false);
+      if (!follow()) fail("Server přesměroval stahování na adresu, kam se nesmí.");
       return;
     }
-    if (reply_->error() != QNetworkReply::NoError) return finish(false);
+    if (reply_->error() == QNetworkReply::OperationCanceledError)
+      return fail("Server " + std::to_string(c_.TimeoutMs / 1000) + " s neposlal žádná data.");
+    if (reply_->error() != QNetworkReply::NoError) {
+      // Bytes that came before the connection broke are still counted.
+      readChunks();
+      if (ended_) return;
+      return fail("Spojení se serverem se nezdařilo nebo se přerušilo.");
+    }
     readChunks();
     if (ended_) return;
-    if (!begun_) return finish(false);
-    const bool ok = c_.ToFile ? total_ == contentLength_ : total_ > 0;
-    finish(ok && (!c_.ToFile || file_.commit()));
+    if (!begun_) return fail("Server neposlal žádnou odpověď.");
+    if (c_.ToFile && total_ != contentLength_)
+      return fail("Server poslal jen " + std::to_string(total_) + " z ohlášených " +
+                  std::to_string(contentLength_) + " bajtů.");
+    if (!c_.ToFile && total_ == 0) return fail("Server neposlal žádná data.");
+    if (c_.ToFile && !file_.commit()) return fail("Soubor " + platform::pathText(c_.FileName) + " nelze zapsat.");
+    finish(true);
+  }
+
+  // The transfer limits, checked a few times a second whatever the server does.
+  void watch() {
+    if (ended_) return;
+    const qint64 now = clock_.elapsed();
+    if (c_.DeadlineMs > 0 && now >= c_.DeadlineMs)
+      return fail("Stahování trvalo déle než " + duration(c_.DeadlineMs) + ", bylo ukončeno.");
+    if (c_.LowSpeedTimeMs > 0 && now - windowStart_ >= c_.LowSpeedTimeMs) {
+      if (total_ - windowBytes_ < c_.LowSpeedBytes)
+        return fail("Server posílá data příliš pomalu (méně než " + std::to_string(c_.LowSpeedBytes) +
+                    " bajtů za " + duration(c_.LowSpeedTimeMs) + "), stahování bylo ukončeno.");
+      windowStart_ = now;
+      windowBytes_ = total_;
+    }
+  }
+
+  static std::string duration(int ms) {
+    if (ms >= 60000 && ms % 60000 == 0) return std::to_string(ms / 60000) + " min";
+    if (ms >= 1000 && ms % 1000 == 0) return std::to_string(ms / 1000) + " s";
+    return std::to_string(ms) + " ms";
+  }
+
+  std::string tooLarge(const char* verb, const std::string& announced) const {
+    std::string size = c_.MaxSize >= (int64_t{1} << 20) && c_.MaxSize % (int64_t{1} << 20) == 0
+                           ? std::to_string(c_.MaxSize >> 20) + " MiB"
+                           : std::to_string(c_.MaxSize) + " bajtů";
+    return std::string("Server ") + verb + " soubor " + (announced.empty() ? "" : "o " + announced + " bajtech ") +
+           "větší, než je dovoleno (nejvýše " + size + ").";
+  }
+
+  void fail(const std::string& reason) {
+    if (ended_) return;
+    reason_ = reason;
+    finish(false);
   }
 
   void finish(bool ok) {
     if (ended_) return;
     ended_ = true;
     result_ = ok;
+    watch_.stop();
     if (!ok && file_.isOpen()) {
       file_.cancelWriting();
       file_.commit();  // removes the temporary file now
@@ -289,6 +357,11 @@ class THTTPGetThread : public QObject {
   int hops_ = 0;
   QSaveFile file_;
   std::string body_;
+  std::string reason_;
+  QTimer watch_;
+  QElapsedTimer clock_;
+  qint64 windowStart_ = 0;
+  int windowBytes_ = 0;
   int contentLength_ = 0;
   int total_ = 0;
   bool begun_ = false;
@@ -313,6 +386,7 @@ void THTTPGet::StartDownload() {
   if (!QCoreApplication::instance()) {
     // Nothing would ever deliver the end.
     result_ = false;
+    ErrorText = "Stahování se nezdařilo.";
     if (OnError) OnError(*this);
     return;
   }
@@ -329,6 +403,11 @@ void THTTPGet::StartDownload() {
   c.UseCache = UseCache;
   c.ToFile = true;
   c.TimeoutMs = TimeoutMs;
+  c.LowSpeedBytes = LowSpeedBytes;
+  c.LowSpeedTimeMs = LowSpeedTimeMs;
+  c.DeadlineMs = DeadlineMs;
+  c.MaxSize = MaxSize;
+  ErrorText.clear();
   worker_ = new THTTPGetThread(
       std::move(c),
       [this](int total, int readed) {
@@ -348,6 +427,7 @@ void THTTPGet::AbortDownload() {
 
 void THTTPGet::DownloadFinished(THTTPGetThread& worker) {
   result_ = worker.Result();
+  ErrorText = result_ ? std::string() : worker.Reason().empty() ? "Stahování se nezdařilo." : worker.Reason();
   // Cleared before the events, so that a handler may start the next download.
   worker_ = nullptr;
   if (result_) {

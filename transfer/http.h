@@ -14,14 +14,27 @@
 //   the whole new body, never a part;
 // - a reply whose status is not 2xx is a failure, whatever its body;
 // - redirects are followed (at most a few hops, never from HTTPS to HTTP);
-// - a download that receives nothing for TimeoutMs fails;
+// - a download that receives nothing for TimeoutMs, too little for
+//   LowSpeedTimeMs, or runs past DeadlineMs fails, and so does a body over
+//   MaxSize, refused from its Content-Length before a byte is read;
 // - Content-Length is only compared with what arrived, never used to size
 //   memory; a value that is not a plain number up to 2^31-1 is a failure.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace vektrano::transfer {
+
+// Limits of every download, whoever asks (the update list, the archives,
+// the portable-station list). Each is a property below with this default; a
+// download that passes one fails and says why in ErrorText.
+inline constexpr int kStallTimeoutMs = 30000;                      // no byte at all for this long
+inline constexpr int kLowSpeedBytes = 1024;                        // fewer bytes than this ...
+inline constexpr int kLowSpeedTimeMs = 60000;                      // ... in any such stretch
+inline constexpr int kDeadlineMs = 15 * 60 * 1000;                 // the whole download
+inline constexpr int64_t kMaxDownloadBytes = int64_t{256} << 20;   // one file
+inline constexpr int64_t kMaxListBytes = int64_t{1} << 20;         // the update list (a few kB)
 
 class THTTPGet;
 class THTTPGetThread;
@@ -59,7 +72,17 @@ class THTTPGet {
   bool WaitThread = false;  // StartDownload processes events until the download has ended
 
   // Milliseconds without any data before a download fails.
-  int TimeoutMs = 30000;
+  int TimeoutMs = kStallTimeoutMs;
+  // Fewer than LowSpeedBytes in LowSpeedTimeMs, or more than DeadlineMs in
+  // all, fails; so does a body (announced or received) over MaxSize bytes.
+  int LowSpeedBytes = kLowSpeedBytes;
+  int LowSpeedTimeMs = kLowSpeedTimeMs;
+  int DeadlineMs = kDeadlineMs;
+  int64_t MaxSize = kMaxDownloadBytes;
+
+  // Why the last download failed, in Czech for the operator; empty after a
+  // success.
+  std::string ErrorText;
 
   TOnProgressEvent OnProgress;
   TOnDoneFileEvent OnDoneFile;      // success: FileName and its Content-Length

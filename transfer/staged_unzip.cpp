@@ -2,7 +2,10 @@
 
 #include <stdlib.h>
 
+#include <QCoreApplication>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 
 #include "platform/files.h"
@@ -20,7 +23,21 @@ StagedUnzip::~StagedUnzip() {
   fs::remove_all(platform::fsPath(staging_), ec);
 }
 
-bool StagedUnzip::extract(const std::string& archive) {
+namespace {
+
+// A name as a mask that matches it alone: the wildcards a name may hold
+// would match others.
+bool literalMask(const std::string& name) { return name.find_first_of("*?") == std::string::npos; }
+
+}  // namespace
+
+bool StagedUnzip::extract(const std::string& archive, const std::vector<std::string>& names) {
+  std::atomic<bool> stop{false};
+  return run(archive, names, nullptr, stop);
+}
+
+bool StagedUnzip::run(const std::string& archive, const std::vector<std::string>& names,
+                      std::atomic<int>* percent, const std::atomic<bool>& stop) {
   if (staging_.empty()) {
     // Inside the target folder, so that installing is a rename.
     std::string pattern = (platform::fsPath(folder_) / ".vektrano-unzip-XXXXXX").string();
@@ -30,10 +47,44 @@ bool StagedUnzip::extract(const std::string& archive) {
   TUnZip unzip;
   unzip.ArcName = archive;
   unzip.Files = {"*.*"};
+  if (!names.empty()) {
+    unzip.Files.clear();
+    for (const std::string& n : names)
+      if (literalMask(n)) unzip.Files.push_back(n);
+    if (unzip.Files.empty()) unzip.Files.push_back(std::string(1, '\x01'));  // matches nothing
+  }
   unzip.SetExtrPath(staging_);
+  unzip.Stop = &stop;
   unzip.OnError = [this](TZipComponent&, const std::string& message) { errors.push_back(message); };
+  if (percent) unzip.OnProgress = [percent](TZipComponent&, int16_t p) { percent->store(p); };
   const bool ok = unzip.Extract();
-  return ok && errors.empty();
+  skipped = unzip.Skipped;
+  return ok && errors.empty() && !stop.load();
+}
+
+bool StagedUnzip::extractInBackground(const std::string& archive, const std::vector<std::string>& names,
+                                      const std::function<void(int)>& progress,
+                                      const std::atomic<bool>& stop) {
+  // The worker owns nothing of the caller but this object, which outlives
+  // it: the wait below joins it on every way out.
+  std::atomic<int> percent{-1};
+  std::atomic<bool> done{false};
+  bool ok = false;
+  std::thread worker([&] {
+    ok = run(archive, names, &percent, stop);
+    done.store(true);
+  });
+  int shown = -1;
+  while (!done.load()) {
+    if (QCoreApplication::instance())
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const int p = percent.load();
+    if (p != shown && progress) progress(shown = p);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  worker.join();
+  if (progress && percent.load() != shown) progress(percent.load());
+  return ok;
 }
 
 std::vector<std::string> StagedUnzip::files() const {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "core/base/text.h"
 #include "core/session/main_window_settings.h"
@@ -32,6 +33,9 @@ constexpr const char* kNeniPrepsatelny =
     "Novou verzi programu dostaneš jeho novou instalací; datové soubory aktualizace "
     "nainstaluje do složky programu.";
 constexpr const char* kNeniPrepsatelnyRadek = "Program se aktualizuje novou instalací programu";
+constexpr const char* kPrerusenoKontrola = "Kontrola aktualizací byla přerušena, nic nebylo změněno.";
+constexpr const char* kPrerusenoStazeni =
+    "Aktualizace byla přerušena. Soubor, který se právě stahoval, zůstává beze změny.";
 
 bool startsWithNoCase(const std::string& text, const char* prefix) {
   for (size_t i = 0; prefix[i]; ++i) {
@@ -94,7 +98,10 @@ Aktualizace::Aktualizace(UpdateSetup setup, UpdateHooks hooks, UpdateUi& ui)
     ui_.setTimerRunning(false);
   };
   http_.OnError = [this](THTTPGet&) {
-    showMessage("Při stahování nastala chyba.", MessageKind::Error, "Chyba");
+    // Stopped by the operator: the step says so once.
+    if (!prerusit_)
+      showMessage("Při stahování nastala chyba.\r\n" + http_.ErrorText + "\r\n" + platform::pathText(http_.URL),
+                  MessageKind::Error, "Chyba");
     stav_ = Chyba;
     ui_.setTimerRunning(false);
   };
@@ -167,13 +174,33 @@ void Aktualizace::report(const std::string& text) {
 }
 
 void Aktualizace::Button1Click() {
+  if (busy_) return;
   ui_.setButtonVisible(false);
   ui_.setProgressVisible(true);
-  switch (krok_) {
-    case Krok::Kontrola: provedKontrolu(); break;
-    case Krok::Stazeni: provedStazeni(); break;
-    case Krok::Odejit: ui_.closeWindow(); break;
+  if (krok_ == Krok::Odejit) {
+    ui_.closeWindow();
+    return;
   }
+  const std::shared_ptr<bool> alive = alive_;
+  busy_ = true;
+  prerusit_ = quiet_ = false;
+  stop_ = false;
+  ui_.setAbortVisible(true);
+  if (krok_ == Krok::Kontrola)
+    provedKontrolu();
+  else
+    provedStazeni();
+  if (!*alive) return;
+  busy_ = false;
+  ui_.setAbortVisible(false);
+}
+
+void Aktualizace::Prerusit(bool quiet) {
+  if (!busy_) return;
+  prerusit_ = true;
+  quiet_ = quiet_ || quiet;
+  stop_ = true;
+  http_.AbortDownload();
 }
 
 void Aktualizace::StringGrid1DblClick(int index) {
@@ -196,16 +223,47 @@ void Aktualizace::provedKontrolu() {
   const std::shared_ptr<bool> alive = alive_;
   bool gone = false;
   http_.Agent = setup_.title.empty() ? std::string(kAgentDefault) : setup_.title;
-  if (!stahni(setup_.server + "/vektrano/vektrano.upd", listFile(".upd"), gone)) {
-    if (gone) return;
+  // The list comes beside the old one, which it replaces only when whole.
+  const std::string novy = listFile(".upd") + ".new";
+  http_.MaxSize = kMaxListBytes;
+  const bool stazen = stahni(setup_.server + "/vektrano/vektrano.upd", novy, gone);
+  http_.MaxSize = kMaxDownloadBytes;
+  if (gone) return;
+  std::error_code ec;
+  if (stazen && !prerusit_) {
+    const std::optional<std::string> text = platform::readWholeFile(novy);
+    const UpdateList list = parseUpdateList(text.value_or(""));
+    if (!text || !list.complete) {
+      fs::remove(platform::fsPath(novy), ec);
+      showMessage("Seznam aktualizací ze serveru je neúplný (poslední řádek nemá konec), "
+                  "aktualizace se neprovede. Zkus to později znovu.",
+                  MessageKind::Warning);
+      return;
+    }
+    if (!list.refused.empty()) {
+      std::string text2 = "Tyto řádky seznamu aktualizací nelze použít, byly vynechány :";
+      for (size_t i = 0; i < list.refused.size() && i < 5; ++i) text2 += "\r\n" + list.refused[i];
+      if (list.refused.size() > 5) text2 += "\r\n... (celkem " + std::to_string(list.refused.size()) + ")";
+      showMessage(text2, MessageKind::Warning);
+    }
+    fs::rename(platform::fsPath(novy), platform::fsPath(listFile(".upd")), ec);
+  }
+  if (!stazen || prerusit_ || ec) {
+    fs::remove(platform::fsPath(novy), ec);
     // No button: the window can only be closed.
-    showMessage(kChybaStahovani);
+    if (!quiet_) showMessage(prerusit_ ? std::string(kPrerusenoKontrola) : std::string(kChybaStahovani));
     return;
   }
   report(setup_.title + " - " + kVersionText);
+  http_.MaxSize = kMaxListBytes;
   stahni(setup_.server + "/vektrano/data/portable.txt",
          platform::joinPath(setup_.programFolder, "portable.txt"), gone);
+  http_.MaxSize = kMaxDownloadBytes;
   if (gone) return;
+  if (prerusit_) {
+    if (!quiet_) showMessage(kPrerusenoKontrola);
+    return;
+  }
   const int n = porovnani();
   setStep(n);
   // The check goes on to its step even when the station list failed.
@@ -237,11 +295,23 @@ std::string Aktualizace::downloadAddress(const UpdateRow& row) const {
 }
 
 bool Aktualizace::odzipni(const std::string& archive, const Target& target, bool program) {
-  ui_.setStatus("unZIP : " + platform::pathText(archive));
+  const std::string shown = "unZIP : " + platform::pathText(archive);
+  ui_.setStatus(shown);
   StagedUnzip staged(target.folder);
   const std::string name = NamePart(target.file);
-  if (!staged.extract(archive)) {
-    std::string text = "Soubor " + platform::pathText(archive) + " se nepodařilo rozbalit.";
+  // Only the entry the row names is taken; the rest of the archive stays in it.
+  const bool ok = staged.extractInBackground(
+      archive, {platform::pathText(name)},
+      [&](int percent) {
+        if (percent < 0) return;
+        ui_.setProgress(100, percent);
+        ui_.setStatus(shown + " " + std::to_string(percent) + " %");
+      },
+      stop_);
+  if (prerusit_) return false;
+  if (!ok) {
+    std::string text = "Soubor " + platform::pathText(archive) +
+                       " se nepodařilo rozbalit, nic nebylo změněno a archiv byl smazán.";
     for (size_t i = 0; i < staged.errors.size() && i < 5; ++i) text += "\r\n" + staged.errors[i];
     showMessage(text, MessageKind::Warning);
     return false;
@@ -249,7 +319,8 @@ bool Aktualizace::odzipni(const std::string& archive, const Target& target, bool
   bool found = false;
   for (const std::string& f : staged.files()) found = found || f == name;
   if (!found) {
-    showMessage("Archiv " + platform::pathText(archive) + " neobsahuje soubor " + platform::pathText(name),
+    showMessage("Archiv " + platform::pathText(archive) + " neobsahuje soubor " + platform::pathText(name) +
+                    ", nic nebylo změněno a archiv byl smazán.",
                 MessageKind::Warning);
     return false;
   }
@@ -259,10 +330,10 @@ bool Aktualizace::odzipni(const std::string& archive, const Target& target, bool
     return false;
   }
   const std::string programFile = setup_.programFile;
-  const bool ok = staged.install([&](const std::string& to) {
+  const bool installed = staged.install([&](const std::string& to) {
     return programFile.empty() || (to != programFile && !sameFile(to, programFile));
   });
-  return ok && platform::fileExists(target.file);
+  return installed && platform::fileExists(target.file);
 }
 
 bool Aktualizace::DelEXE() {
@@ -272,11 +343,12 @@ bool Aktualizace::DelEXE() {
 void Aktualizace::provedStazeni() {
   const std::shared_ptr<bool> alive = alive_;
   int chyby = 0;
+  int instalovano = 0;
   int novyProgram = -1;
   bool lokatory = false, volacky = false, svatky = false;
   bool poznamkaProgramu = false;
 
-  for (size_t i = 0; i < rows_.size(); ++i) {
+  for (size_t i = 0; i < rows_.size() && !prerusit_; ++i) {
     if (rows_[i].mark != kMarkStahnout) continue;
     const bool program = rows_[i].soubor == kSouborProgramu;
     if (program && !setup_.replaceProgram) {
@@ -293,6 +365,11 @@ void Aktualizace::provedStazeni() {
       rows_[i].mark = kMarkChyba;
       ++chyby;
       ui_.rowsChanged();
+      showMessage("Soubor " + rows_[i].soubor + " nelze nainstalovat: " +
+                      (program ? std::string("není známo, kde je programový soubor.")
+                               : std::string("jeho cílová složka (mapy nebo fotky) není nastavena, "
+                                             "nebo by přepsal běžící program.")),
+                  MessageKind::Warning);
       continue;
     }
     const std::string url = downloadAddress(rows_[i]);
@@ -307,14 +384,19 @@ void Aktualizace::provedStazeni() {
     bool gone = false;
     const bool ok = stahni(url, archive, gone);
     if (gone) return;
-    report(setup_.title + " - " + platform::pathText(archive) + " OK");
+    if (!prerusit_) report(setup_.title + " - " + platform::pathText(archive) + " OK");
     UpdateRow& row = rows_[i];
-    if (ok && odzipni(archive, *cil, program)) {
+    if (ok && !prerusit_ && odzipni(archive, *cil, program)) {
       row.mark = kMarkInstalovano;
+      ++instalovano;
     } else {
-      row.mark = kMarkChyba;
-      if (!ok) showMessage(kChybaStahovani);
-      ++chyby;
+      row.mark = prerusit_ ? kMarkStahnout : kMarkChyba;  // a stopped row is offered again
+      if (!ok && !prerusit_) showMessage(kChybaStahovani);
+      if (!prerusit_) ++chyby;
+      // A refused archive leaves nothing behind: the earlier one comes back.
+      fs::remove(platform::fsPath(archive), ec);
+      if (platform::fileExists(archive + ".old"))
+        fs::rename(platform::fsPath(archive + ".old"), platform::fsPath(archive), ec);
     }
     if (row.mark == kMarkInstalovano) {
       if (program) novyProgram = static_cast<int>(i);
@@ -324,7 +406,23 @@ void Aktualizace::provedStazeni() {
     }
     ui_.rowsChanged();
   }
-  if (chyby > 0) showMessage("Nezdařilo se stáhnout " + std::to_string(chyby) + " soubor(ů)");
+  if (chyby > 0 && !quiet_) showMessage("Nezdařilo se stáhnout " + std::to_string(chyby) + " soubor(ů)");
+  if (prerusit_) {
+    // What was installed before the stop stays recorded; with nothing
+    // installed the records stay as they were.
+    if (instalovano > 0) {
+      platform::writeFileAtomic(listFile(".upc"), doneListText(rows_));
+      platform::writeFileAtomic(listFile(".upq"), excludedListText(rows_));
+      if (hooks_.ReIndexace) hooks_.ReIndexace();
+    }
+    if (quiet_) return;
+    showMessage(kPrerusenoStazeni);
+    setStep(pocet());
+    ui_.rowsChanged();
+    ui_.setProgressVisible(false);
+    ui_.setButtonVisible(true);
+    return;
+  }
 
   // Swapped before the lists are written, so that a program that could not
   // be put in place is offered again at the next check.

@@ -10,6 +10,7 @@
 // What the update asks of the main window comes in UpdateHooks, what it
 // shows goes to UpdateUi; the files and folders come in UpdateSetup, so tests
 // run it against a server on 127.0.0.1 in temporary folders.
+#include <atomic>
 #include <functional>
 #include <list>
 #include <memory>
@@ -68,6 +69,7 @@ class UpdateUi {
   virtual void setProgress(int /*maximum*/, int /*position*/) {}
   virtual void setProgressVisible(bool /*visible*/) {}
   virtual void setButtonVisible(bool /*visible*/) {}
+  virtual void setAbortVisible(bool /*visible*/) {}  // "Přerušit", while a step works
   virtual void setButtonCaption(const std::string& /*caption*/) {}
   virtual void setInstruction(const std::string& /*text*/) {}  // `Label2`
   virtual void focusButton() {}
@@ -94,6 +96,12 @@ class Aktualizace {
   // One second of a running download.
   void Timer1Timer();
 
+  // "Přerušit": the running download or unpacking ends at once, no file
+  // the update would replace changes, the rest of the step is left out and a
+  // message says so. quiet (the window or the program closes) shows nothing.
+  void Prerusit(bool quiet = false);
+  // A step is running (downloads, unpacking, its questions).
+  bool busy() const { return busy_; }
   bool downloading() const { return stav_ == Bezi; }
   int stav() const { return stav_; }
   Krok krok() const { return krok_; }
@@ -137,6 +145,10 @@ class Aktualizace {
   Krok krok_ = Krok::Kontrola;
   int stav_ = Klid;
   int sekundy_ = 0;
+  bool busy_ = false;
+  bool prerusit_ = false;  // Prerusit asked during this step
+  bool quiet_ = false;     // and nothing more is to be shown
+  std::atomic<bool> stop_{false};
   std::shared_ptr<bool> alive_;
 };
 

@@ -81,6 +81,7 @@ bool isSafeTargetField(const std::string& cil) {
 
 UpdateList parseUpdateList(std::string_view text) {
   UpdateList list;
+  list.complete = text.empty() || text.back() == '\n';
   for (const std::string& line : textLines(text)) {
     if (line.size() < kMinLineLength) continue;
     if (startsWith(line, kRegPrefix)) {
@@ -101,8 +102,10 @@ UpdateList parseUpdateList(std::string_view text) {
     // "error" stands for a missing field: four are needed.
     size_t separators = 0;
     for (char c : line) separators += c == ';';
-    if (separators < 3 || e.adresa.empty()) continue;
-    if (!isPlainFileName(e.soubor) || !isSafeTargetField(e.cil)) continue;
+    if (separators < 3 || e.adresa.empty() || !isPlainFileName(e.soubor) || !isSafeTargetField(e.cil)) {
+      list.refused.push_back(line);
+      continue;
+    }
     e.radek = line;
     list.files.push_back(std::move(e));
   }

@@ -58,6 +58,12 @@ struct FileEntry {
 struct UpdateList {
   std::vector<RegistryLine> registry;  // in list order
   std::vector<FileEntry> files;        // in list order
+  // File lines left out (too few fields, a name or target that is not
+  // safe), as they stand: the operator is told.
+  std::vector<std::string> refused;
+  // The text ends with a line end (or is empty): a list cut short in a
+  // transfer ends inside a line.
+  bool complete = true;
 };
 
 // Reads the list: lines (CR LF or LF) shorter than 11 characters are

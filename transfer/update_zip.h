@@ -6,6 +6,7 @@
 // the program. The import takes an archive only when every entry unpacks
 // whole inside the program folder, and puts a new program file in place
 // only through a checked swap, never by writing over the running program.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,7 +34,15 @@ struct UpdateZipSetup {
 bool Export1Click(const UpdateZipSetup& setup,
                   const std::function<std::optional<std::string>()>& chooseFolder);
 
+// "Import nelze provést. ..." with the number of open windows.
+std::string zpravaImportOtevrenaOkna(std::size_t count);
+
 struct ImportHooks {
+  // The tool windows open now; each would write its list over the imported
+  // one when it closed, so the import refuses to start while any is open
+  // (showOpenWindows brings them to the front first).
+  std::function<std::size_t()> openWindows;
+  std::function<void()> showOpenWindows;
   std::function<std::optional<std::string>()> chooseArchive;  // nothing: cancelled
   std::function<bool()> memoryMode;                           // `MenuRam` ticked
   std::function<void()> locIDX, volIDX, jmnIDX;
@@ -41,6 +50,7 @@ struct ImportHooks {
 };
 
 enum class ImportResult {
+  WindowsOpen,     // refused before anything was asked: tool windows are open
   Cancelled,
   Refused,         // the archive is damaged or names leave the folder: nothing changed
   RenameFailed,    // the running program could not be kept aside: nothing changed
@@ -49,7 +59,11 @@ enum class ImportResult {
   Done,            // everything in place; the program ends
 };
 
-// `IMPORTaktualizacedoNOTEBOOKU1Click`.
+// `IMPORTaktualizacedoNOTEBOOKU1Click`. Only the files the export writes are
+// taken (any other entry is left out and named); each file it replaces is
+// kept beside as name + ".bak"; the files it brings get the time of the
+// import, so that the next start finds the indexes older than their
+// databases; the final message says all of it.
 ImportResult IMPORTaktualizacedoNOTEBOOKU1Click(const UpdateZipSetup& setup, const ImportHooks& hooks);
 
 }  // namespace vektrano::transfer

@@ -228,6 +228,7 @@ void InsertSortedEntry(std::vector<TZipEntry>& list, TZipEntry entry) {
   if (it != list.end() && it->Name == entry.Name) {
     it->Folder = std::move(entry.Folder);
     it->Path = std::move(entry.Path);
+    it->Utf8 = entry.Utf8;
     it->DosDate = entry.DosDate;
     it->DosTime = entry.DosTime;
     return;
@@ -264,7 +265,11 @@ bool TZip::compress() {
     if (::stat(platform::fsPath(line).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     TZipEntry e;
     e.Folder = FolderPart(line);
-    e.Name = NamePart(line);
+    // Sorted by the name as written: cp1250 orders "Č" after "Z", UTF-8 does not.
+    const std::string fsName = NamePart(line);
+    const std::optional<std::string> cp1250Name = platform::storedPath(fsName);
+    e.Name = cp1250Name ? *cp1250Name : fsName;
+    e.Utf8 = !cp1250Name;
     e.Path = line;
     if (MatchPathMask(fullPath(line), arcFull)) continue;  // never packs itself
     dosDateTime(st.st_mtime, e.DosDate, e.DosTime);
@@ -291,12 +296,11 @@ bool TZip::compress() {
     }
     // The name in cp1250, as the Windows programs read it; one the code page
     // cannot write goes as UTF-8, with the flag that says so.
-    const std::optional<std::string> cp1250Name = platform::storedPath(e.Name);
-    std::string name = (cp1250Name ? *cp1250Name : e.Name).substr(0, 255);
+    std::string name = e.Name.substr(0, 255);
     std::string header;
     put32(header, kLocalSig);
     put16(header, 20);
-    put16(header, cp1250Name ? 0 : 0x800);
+    put16(header, e.Utf8 ? 0x800 : 0);
     put16(header, deflate_ ? 8 : 0);
     put16(header, e.DosTime);
     put16(header, e.DosDate);
@@ -489,11 +493,15 @@ class ArchiveSource : public EntrySource {
 
 class FdSink : public EntrySink {
  public:
-  FdSink(uint64_t limit, int fd) : EntrySink(limit), fd_(fd) {}
+  FdSink(uint64_t limit, int fd, const std::atomic<bool>* stop) : EntrySink(limit), fd_(fd), stop_(stop) {}
   int error = 0;
 
  protected:
   bool consume(const uint8_t* p, size_t n) override {
+    if (stop_ && stop_->load(std::memory_order_relaxed)) {
+      error = EINTR;
+      return false;
+    }
     if (writeAll(fd_, p, n)) return true;
     error = errno;
     return false;
@@ -501,7 +509,13 @@ class FdSink : public EntrySink {
 
  private:
   int fd_;
+  const std::atomic<bool>* stop_;
 };
+
+std::string mib(uint64_t bytes) {
+  if (bytes >= (uint64_t{1} << 20) && bytes % (uint64_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  return std::to_string(bytes) + " bajtů";
+}
 
 // Raw inflate, streamed; stops at the declared size.
 void inflateEntry(ArchiveSource& in, EntrySink& out) {
@@ -549,6 +563,20 @@ void TUnZip::SetExtrPath(const std::string& path) {
   if (!extrPath_.empty() && extrPath_.back() != '\\' && extrPath_.back() != '/') extrPath_ += '\\';
 }
 
+bool TUnZip::stopped() const { return Stop && Stop->load(std::memory_order_relaxed); }
+
+std::string TUnZip::overLimit(const std::string& name, uint64_t size, uint64_t packed, uint64_t total) const {
+  const std::string shown = platform::pathText(name);
+  const std::string declared = "Soubor " + shown + " v archivu by se rozbalil na " + std::to_string(size) + " bajtů";
+  if (size > MaxEntrySize) return declared + ", jeden soubor smí mít nejvýše " + mib(MaxEntrySize) + ".";
+  if (size > MaxTotalSize - std::min(total, MaxTotalSize))
+    return declared + ", celý archiv se smí rozbalit nejvýše na " + mib(MaxTotalSize) + ".";
+  if (size > kRatioFloor && size / std::max<uint64_t>(packed, 1) > MaxRatio)
+    return declared + " z " + std::to_string(packed) + " bajtů, víc než " + std::to_string(MaxRatio) +
+           "krát tolik: archiv není pravý.";
+  return {};
+}
+
 bool TUnZip::Extract() {
   try {
     return extract();
@@ -573,8 +601,10 @@ bool TUnZip::extract() {
   ArchiveReader r(arc.fd);
   const std::string damaged = fmt("Header missing or damaged in %s", ArcName);
   uint64_t total = 0;
+  Skipped.clear();
 
   for (;;) {
+    if (stopped()) return false;
     uint8_t h[30];
     ssize_t n = r.read(h, 4);
     if (n < 0) return false;
@@ -654,6 +684,7 @@ bool TUnZip::extract() {
       }
     }
     if (!wanted) {
+      if (!isFolder && safeName(name)) Skipped.push_back(platform::pathText(name));
       skip();
       continue;
     }
@@ -670,11 +701,12 @@ bool TUnZip::extract() {
       skip();
       continue;
     }
-    if (size > MaxTotalSize - std::min(total, MaxTotalSize)) {
-      ReportZipError(fmt("File %s is too large ! Skip next...", name));
+    if (const std::string why = overLimit(name, size, packed, total); !why.empty()) {
+      ReportZipError(why);
       skip();
       continue;
     }
+    if (stopped()) return false;
 
     const fs::path target = folder / platform::fsPath(name);
     TempFile tmp(target);
@@ -683,7 +715,7 @@ bool TUnZip::extract() {
       skip();
       continue;
     }
-    FdSink sink(size, tmp.fd());
+    FdSink sink(size, tmp.fd(), Stop);
     ArchiveSource src(r, packed, *this, static_cast<bool>(OnProgress) && packed > 0);
     auto report = [this](const std::string& m) { ReportZipError(m); };
     switch (method) {
@@ -702,6 +734,7 @@ bool TUnZip::extract() {
       case 8: inflateEntry(src, sink); break;
     }
     const bool wrote = sink.finish();
+    if (stopped()) return false;
     if (src.truncated() || r.error()) {
       ReportZipError(damaged);
       return false;

@@ -10,12 +10,25 @@
 // The reader is meant for archives from anywhere: no name leaves the target
 // folder, no header size is trusted for memory, and a file on disk is
 // replaced only by an entry that decoded completely with a good checksum.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace vektrano::transfer {
+
+// What one unpacking may write, whoever asks (the internet update and the
+// import of the update zip alike). An entry over the limits is refused from
+// its header, before a byte is decoded; the decoder never writes more than
+// the header declared, so the declared size bounds the actual one.
+inline constexpr uint64_t kMaxEntrySize = uint64_t{256} << 20;  // one entry
+inline constexpr uint64_t kMaxTotalSize = uint64_t{256} << 20;  // all entries of one Extract
+// Unpacked bytes per packed byte; honest data of this program stay far
+// below it, a bomb far above. Checked for entries above kRatioFloor only,
+// where a small file full of one byte cannot trip it.
+inline constexpr uint64_t kMaxRatio = 200;
+inline constexpr uint64_t kRatioFloor = uint64_t{1} << 20;
 
 class TZipComponent;
 
@@ -41,8 +54,9 @@ class TZipComponent {
 // byte, with one node per name.
 struct TZipEntry {
   std::string Folder;  // as the Files line gave it
-  std::string Name;    // stored in the archive
+  std::string Name;    // as stored in the archive: cp1250, or UTF-8 when Utf8
   std::string Path;    // the file to read
+  bool Utf8 = false;   // the code page cannot write the name
   uint16_t DosDate = 0;
   uint16_t DosTime = 0;
 };
@@ -79,9 +93,16 @@ class TUnZip : public TZipComponent {
   // Kept for the callers; an existing file of an entry's name is always
   // replaced.
   bool Overwrite = false;
-  // The most one Extract writes in all; an entry that would pass it is
-  // reported and skipped.
-  uint64_t MaxTotalSize = uint64_t{4} << 30;
+  // Limits of this Extract; an entry that would pass one is reported (in
+  // Czech, saying which) and skipped.
+  uint64_t MaxTotalSize = kMaxTotalSize;
+  uint64_t MaxEntrySize = kMaxEntrySize;
+  uint64_t MaxRatio = kMaxRatio;
+  // Set from another thread: the entry being written is dropped and Extract
+  // ends (false).
+  const std::atomic<bool>* Stop = nullptr;
+  // Entries that matched no mask, by name (cp1250 text), in archive order.
+  std::vector<std::string> Skipped;
 
   // The target folder; a separator is appended to a text without one.
   void SetExtrPath(const std::string& path);
@@ -95,6 +116,9 @@ class TUnZip : public TZipComponent {
 
  private:
   bool extract();
+  bool stopped() const;
+  // Why an entry of these sizes may not be unpacked now (Czech), or nothing.
+  std::string overLimit(const std::string& name, uint64_t size, uint64_t packed, uint64_t total) const;
   std::string extrPath_;
 };
 

@@ -70,6 +70,8 @@ TForm15::TForm15(transfer::UpdateSetup setup, transfer::UpdateHooks hooks, QWidg
   progress_->setStyleSheet(QStringLiteral("QProgressBar::chunk { background-color: #00a000; }"));
   progress_->hide();
   button1_ = new QPushButton(toQString(transfer::kCaptionKontrola), this);
+  prerusit_ = new QPushButton(toQString("&Přerušit"), this);
+  prerusit_->hide();
   statusBar_ = new QStatusBar(this);
   statusBar_->setSizeGripEnabled(false);
 
@@ -79,6 +81,7 @@ TForm15::TForm15(transfer::UpdateSetup setup, transfer::UpdateHooks hooks, QWidg
   layout->addWidget(grid_, 1);
   layout->addWidget(progress_);
   layout->addWidget(button1_);
+  layout->addWidget(prerusit_);
   layout->addWidget(statusBar_);
 
   timer1_ = new QTimer(this);
@@ -88,6 +91,7 @@ TForm15::TForm15(transfer::UpdateSetup setup, transfer::UpdateHooks hooks, QWidg
                                                          static_cast<transfer::UpdateUi&>(*this));
 
   connect(button1_, &QPushButton::clicked, this, &TForm15::Button1Click);
+  connect(prerusit_, &QPushButton::clicked, this, [this] { aktualizace_->Prerusit(); });
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { StringGrid1DblClick(row); });
   connect(timer1_, &QTimer::timeout, this, [this] { aktualizace_->Timer1Timer(); });
   layoutColumns();
@@ -97,11 +101,24 @@ TForm15::~TForm15() = default;
 
 void TForm15::setPageOpener(std::function<void(const std::string&)> open) { pageOpener() = std::move(open); }
 
-void TForm15::Button1Click() { aktualizace_->Button1Click(); }
+void TForm15::Button1Click() {
+  const QPointer<TForm15> self(this);
+  aktualizace_->Button1Click();
+  if (self && closeAfterStep_ && !aktualizace_->busy()) {
+    closeAfterStep_ = false;
+    close();
+  }
+}
 
 void TForm15::StringGrid1DblClick(int row) { aktualizace_->StringGrid1DblClick(row); }
 
-bool TForm15::queryClose() { return !aktualizace_->downloading(); }
+bool TForm15::queryClose() {
+  if (!aktualizace_->busy()) return true;
+  // The step unwinds first (its wait is on the stack); then the window closes.
+  aktualizace_->Prerusit(true);
+  closeAfterStep_ = true;
+  return false;
+}
 
 void TForm15::resizeEvent(QResizeEvent* event) {
   ToolWindow::resizeEvent(event);
@@ -145,6 +162,8 @@ void TForm15::setProgress(int maximum, int position) {
 void TForm15::setProgressVisible(bool visible) { progress_->setVisible(visible); }
 
 void TForm15::setButtonVisible(bool visible) { button1_->setVisible(visible); }
+
+void TForm15::setAbortVisible(bool visible) { prerusit_->setVisible(visible); }
 
 void TForm15::setButtonCaption(const std::string& caption) { button1_->setText(toQString(caption)); }
 

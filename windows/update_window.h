@@ -3,7 +3,9 @@
 // marks, one action button whose caption carries the step (check, download,
 // leave), and the progress of the running download. The work is
 // transfer/update.h; the window shows it, toggles a row on a double click,
-// and refuses to close while a download runs. Placement under
+// and "Přerušit" stops a running step at any moment. Closing the window
+// meanwhile stops the step at once and closes as soon as it has ended (a
+// few milliseconds: nothing waits for the server). Placement under
 // "\Software\NOVR\Vektrano\Form15".
 #include <QPointer>
 #include <functional>
@@ -39,6 +41,7 @@ class TForm15 : public ToolWindow, private transfer::UpdateUi {
   QTableWidget* StringGrid1() const { return grid_; }
   QProgressBar* ProgressBar1() const { return progress_; }
   QPushButton* Button1() const { return button1_; }
+  QPushButton* ButtonPrerusit() const { return prerusit_; }
   QStatusBar* StatusBar1() const { return statusBar_; }
   QTimer* Timer1() const { return timer1_; }
 
@@ -56,6 +59,7 @@ class TForm15 : public ToolWindow, private transfer::UpdateUi {
   void setProgress(int maximum, int position) override;
   void setProgressVisible(bool visible) override;
   void setButtonVisible(bool visible) override;
+  void setAbortVisible(bool visible) override;
   void setButtonCaption(const std::string& caption) override;
   void setInstruction(const std::string& text) override;
   void focusButton() override;
@@ -70,6 +74,8 @@ class TForm15 : public ToolWindow, private transfer::UpdateUi {
   QTableWidget* grid_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QPushButton* button1_ = nullptr;
+  QPushButton* prerusit_ = nullptr;
+  bool closeAfterStep_ = false;
   QStatusBar* statusBar_ = nullptr;
   QTimer* timer1_ = nullptr;
   std::unique_ptr<transfer::Aktualizace> aktualizace_;

@@ -452,6 +452,14 @@ int countIndexFiles(const IndexPrefix& prefix) {
   return n;
 }
 
+void removeIndexFiles(const IndexPrefix& prefix) {
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(platform::fsPath(prefix.folder), ec))
+    if (isIndexFileOf(platform::fromFsPath(entry.path().filename()), prefix.name)) files.push_back(entry.path());
+  for (const fs::path& f : files) fs::remove(f, ec);
+}
+
 // --- rebuild ---------------------------------------------------------------
 
 struct Indexes::KindSetup {

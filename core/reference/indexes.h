@@ -196,5 +196,8 @@ class Indexes {
 
 // Number of files prefix*.idx in the prefix's folder.
 int countIndexFiles(const IndexPrefix& prefix);
+// Removes them: the next start builds the kind anew, as for a kind never
+// indexed (its database changed behind the indexes' back).
+void removeIndexFiles(const IndexPrefix& prefix);
 
 }  // namespace vektrano

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "core/session/main_window_settings.h"
@@ -216,6 +218,75 @@ TEST_F(UpdateSession, FailedDownloadsAndArchivesChangeNothing) {
   }
 }
 
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> snapshot(const std::string& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    if (e.is_regular_file()) out[e.path().lexically_relative(folder).string()] = readFile(e.path().string());
+  return out;
+}
+
+// A slow, broken or hostile server: each download ends within its limits
+// (set small here: they are the same properties the real limits fill), says
+// why in Czech, and leaves every file of the program folder as it was.
+TEST_F(UpdateSession, HostileServersEndInTimeAndChangeNothing) {
+  const std::string zeros(8 << 20, '\0');
+  std::string bombArchive = storedZip({});  // end record only, replaced below
+  {
+    uLongf n = compressBound(zeros.size());
+    std::string packed(n, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &n, reinterpret_cast<const Bytef*>(zeros.data()),
+              zeros.size(), Z_DEFAULT_COMPRESSION);
+    packed = packed.substr(2, n - 6);
+    const std::string name = "vektrano.zr4";
+    bombArchive = le32(0x04034B50) + le16(20) + le16(0) + le16(8) + le16(0) + le16(0x5A21) +
+                  le32(Crc32(zeros)) + le32(static_cast<uint32_t>(packed.size())) +
+                  le32(static_cast<uint32_t>(zeros.size())) + le16(static_cast<uint32_t>(name.size())) + le16(0) +
+                  name + packed + storedZip({{"druhy.dat", "x"}});
+  }
+  const std::string goodList = kZr4Line + "\r\n";
+  struct Case {
+    const char* what;
+    Response list;     // the update list
+    Response archive;  // the archive it names
+    const char* message;
+  } cases[] = {
+      {"drip of the list", httpDrip(100000, 100), httpOk(""), "příliš pomalu"},
+      {"drip of the archive", httpOk(goodList), httpDrip(100000, 100), "příliš pomalu"},
+      {"stall after one byte", httpOk(goodList), httpStall(100000), "neposlal žádná data"},
+      {"2 GB list", httpStall(2000000000), httpOk(""), "o 2000000000 bajtech větší, než je dovoleno (nejvýše 1 MiB)"},
+      {"bomb", httpOk(goodList), httpOk(bombArchive), "by se rozbalil na 8388608 bajtů"},
+      {"garbage archive", httpOk(goodList), httpOk(std::string(5000, 'g')), "se nepodařilo rozbalit"},
+      {"truncated list", httpOk(goodList + "vektrano.jmn;Svátky;.\\;/vekt"), httpOk(""), "je neúplný"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // What a finished check leaves, so that only a replaced file could differ.
+    writeFile(prog + "/vektrano.upd", goodList);
+    writeFile(prog + "/vektrano.upc", "");
+    writeFile(prog + "/vektrano.upq", "");
+    writeFile(prog + "/portable.txt", "OK1ABC;JO70GQ\r\n");
+    const auto before = snapshot(prog);
+    server.route("/vektrano/vektrano.upd", c.list);
+    server.route("/vektrano/data/zr4.zip", c.archive);
+    MessageRecorder messages;
+    RecordingUi view;
+    Aktualizace a(setup(), hooks(), view);
+    a.HTTPGet1().TimeoutMs = 800;
+    a.HTTPGet1().LowSpeedBytes = 1000;
+    a.HTTPGet1().LowSpeedTimeMs = 1000;
+    a.HTTPGet1().DeadlineMs = 5000;
+    QElapsedTimer clock;
+    clock.start();
+    a.Button1Click();
+    if (a.krok() == Aktualizace::Krok::Stazeni) a.Button1Click();
+    EXPECT_LT(clock.elapsed(), 15000);
+    EXPECT_TRUE(messages.saw(c.message)) << (messages.texts.empty() ? "" : messages.texts.front());
+    EXPECT_FALSE(a.busy());
+    EXPECT_EQ(snapshot(prog), before);
+  }
+}
+
 TEST_F(UpdateSession, AFailedListLeavesOnlyClosing) {
   MessageRecorder messages;
   Aktualizace a(setup(), hooks(), ui);
@@ -301,6 +372,10 @@ TEST_F(UpdateSession, HostileListChangesNothingOutsideTheFolders) {
   EXPECT_EQ(readFile(prog + "/g.txt"), "g");
   EXPECT_EQ(readFile(program), fakeProgram("6.03"));
   EXPECT_TRUE(messages.saw("Nezdařilo se stáhnout 2 soubor(ů)"));
+  // Each refusal says why: the lines left out, the row that may not be installed.
+  EXPECT_TRUE(messages.saw("Tyto řádky seznamu aktualizací nelze použít, byly vynechány :\r\n"
+                           "../venku/a.txt;x;.\\;/vektrano/data/a\r\n..\\venku\\b.txt;"));
+  EXPECT_TRUE(messages.saw("Soubor vektrano nelze nainstalovat: "));
 }
 
 TEST_F(UpdateSession, MapAndPhotoTargetsGoIntoTheirFolders) {

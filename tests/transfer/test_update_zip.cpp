@@ -1,5 +1,7 @@
 #include "transfer/update_zip.h"
 
+#include "core/reference/indexes.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -130,7 +132,9 @@ TEST_F(UpdateZip, ImportWithoutTheProgramKeepsItAndTheNewData) {
   EXPECT_EQ(readFile(noteProg + "/vektrano.zr4"), "nová");
   EXPECT_EQ(readFile(noteProgram), fakeProgram("6.03"));
   EXPECT_FALSE(platform::fileExists(noteProgram + ".e4e"));
-  EXPECT_TRUE(messages.saw("Nepodařila se aktualizace souboru : " + noteProgram));
+  EXPECT_TRUE(messages.saw("Nepodařila se aktualizace souboru : " + noteProgram +
+                           "\r\n\r\nNahrazené soubory zůstaly uloženy vedle jako :\r\nvektrano.zr4.bak"));
+  EXPECT_EQ(readFile(noteProg + "/vektrano.zr4.bak"), "staré vektrano.zr4");
   EXPECT_TRUE(calls.empty());  // the program goes on
 }
 
@@ -177,6 +181,51 @@ TEST_F(UpdateZip, ImportIntoAnInstalledProgramTakesOnlyTheData) {
   EXPECT_EQ(messages.count("je nainstalovaný v systému"), 1);
   EXPECT_FALSE(messages.saw("Indexovat"));  // memory mode asks nothing
   EXPECT_EQ(calls, std::vector<std::string>{"close"});
+}
+
+// A wrong zip loses nothing: each replaced file stays beside as .bak, an
+// entry the export never writes is left out and named, and the imported
+// files are newer than the indexes, whose files go when the operator leaves
+// them unbuilt, so that the next start builds them.
+TEST_F(UpdateZip, ImportKeepsWhatItReplacesAndTakesOnlyExportFiles) {
+  fillNotebook();
+  const IndexPrefixes idx = IndexPrefixes::under(noteProg);
+  for (const IndexPrefix* p : {&idx.vol, &idx.voll, &idx.loc, &idx.locl, &idx.jmn}) writeFile(p->file("AB"), "index");
+  const auto indexTime = fs::last_write_time(platform::fsPath(idx.vol.file("AB")));
+  const std::string archive = exportArchive(
+      {{"vektrano.pvk", "nové volačky"}, {"poznamka.txt", "cizí"}, {"vektrano", fakeProgram("6.04")}});
+  MessageRecorder messages(/*answerYes=*/false);  // "Ne" to every index question
+  EXPECT_EQ(IMPORTaktualizacedoNOTEBOOKU1Click(notebook(), hooks(archive)), ImportResult::Done);
+  EXPECT_EQ(readFile(noteProg + "/vektrano.pvk"), "nové volačky");
+  EXPECT_EQ(readFile(noteProg + "/vektrano.pvk.bak"), "staré vektrano.pvk");
+  EXPECT_FALSE(platform::fileExists(noteProg + "/poznamka.txt"));
+  EXPECT_FALSE(platform::fileExists(noteProg + "/vektrano.zr4.bak"));  // not replaced, not kept
+  EXPECT_TRUE(messages.saw("Nahrazené soubory zůstaly uloženy vedle jako :\r\nvektrano.pvk.bak"));
+  EXPECT_TRUE(messages.saw("Tyto soubory archivu nepatří k exportu a nebyly nahrány :\r\npoznamka.txt"));
+  // The zip's entry is dated 2025; the imported file is dated now.
+  EXPECT_GE(fs::last_write_time(platform::fsPath(noteProg + "/vektrano.pvk")), indexTime);
+  EXPECT_EQ(countIndexFiles(idx.vol) + countIndexFiles(idx.voll), 0);
+  EXPECT_EQ(countIndexFiles(idx.loc) + countIndexFiles(idx.locl) + countIndexFiles(idx.jmn), 3);
+}
+
+// Tool windows open: their lists would be written over the imported ones on
+// the way out, so nothing starts, not even the dialog.
+TEST_F(UpdateZip, ImportRefusesWhileWindowsAreOpen) {
+  fillNotebook();
+  ImportHooks h = hooks(exportArchive({{"vektrano.pvk", "nové"}}));
+  bool asked = false, shown = false;
+  h.chooseArchive = [&] {
+    asked = true;
+    return std::optional<std::string>();
+  };
+  h.openWindows = [] { return std::size_t{2}; };
+  h.showOpenWindows = [&] { shown = true; };
+  MessageRecorder messages;
+  EXPECT_EQ(IMPORTaktualizacedoNOTEBOOKU1Click(notebook(), h), ImportResult::WindowsOpen);
+  EXPECT_TRUE(messages.saw("IMPORT nelze provést. Máš ještě otevřená některá okna, celkem : 2 oken."));
+  EXPECT_FALSE(asked);
+  EXPECT_TRUE(shown);
+  expectNotebookUnchanged();
 }
 
 TEST_F(UpdateZip, ImportCancelledDoesNothing) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -170,6 +171,37 @@ TEST(ZipWriter, RefusalsAndFailures) {
   EXPECT_EQ(boxes[0].text, "No files for compress!");
 }
 
+// Entries stand in the byte order of the names as written (cp1250), where
+// "Š" and "Ž" come before "Č" and "Ř", unlike in UTF-8; all after "Z".
+TEST(ZipWriter, EntriesInTheOrderOfTheCp1250Names) {
+  TempDir dir;
+  const std::vector<std::string> names = {"Řeka.txt", "Čáp.txt", "Zebra.txt", "Žába.txt", "Ahoj.txt", "Šíp.txt"};
+  TZip z;
+  Recorder rec;
+  rec.attach(z);
+  for (const std::string& n : names) {
+    // On disk in UTF-8, as the file system names them.
+    const std::string path = dir.file(platform::pathFromText(n));
+    writeFile(path, n);
+    z.Files.push_back(path);
+  }
+  z.ArcName = dir.file("order.zip");
+  ASSERT_TRUE(z.Compress());
+  const std::string arc = readFile(z.ArcName);
+  std::vector<std::string> local, central;
+  for (size_t at = 0; at + 46 <= arc.size(); ++at) {
+    const uint32_t sig = static_cast<uint8_t>(arc[at]) | static_cast<uint8_t>(arc[at + 1]) << 8 |
+                         static_cast<uint8_t>(arc[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(arc[at + 3])) << 24;
+    auto len = [&](size_t off) { return static_cast<uint8_t>(arc[at + off]) | static_cast<uint8_t>(arc[at + off + 1]) << 8; };
+    if (sig == 0x04034B50) local.push_back(arc.substr(at + 30, len(26)));
+    if (sig == 0x02014B50) central.push_back(arc.substr(at + 46, len(28)));
+  }
+  const std::vector<std::string> want = {"Ahoj.txt", "Zebra.txt", "\x8A\xED" "p.txt", "\x8E\xE1" "ba.txt",
+                                         "\xC8\xE1" "p.txt", "\xD8" "eka.txt"};
+  EXPECT_EQ(local, want);
+  EXPECT_EQ(central, want);
+}
+
 TEST(ZipRoundTrip, WriterToReaderReplacesAndMasks) {
   TempDir dir;
   std::string binary;
@@ -309,7 +341,7 @@ TEST(ZipReader, HostileArchivesLeaveTheFolderUnharmed) {
         "Invalid file name ke\x01ep.txt ! Skip next...",
         "Invalid file name " + std::string(201, 'k') + " ! Skip next..."}},
       {"claims 4 GiB", localEntry("keep.txt", deflated, 8, crcQ, 0xFFFFFFF0u), true,
-       {"File keep.txt is too large ! Skip next..."}},
+       {"Soubor keep.txt v archivu by se rozbalil na 4294967280 bajtů, jeden soubor smí mít nejvýše 256 MiB."}},
       {"claims more than it holds", localEntry("keep.txt", deflated, 8, crcQ, 200000), true, {"*bad CRC"}},
       {"zip64 size", localEntry("keep.txt", deflated, 8, crcQ, 0xFFFFFFFFu), true,
        {"Unsupported file keep.txt (encrypted, zip64 or streamed) ! Skip next..."}},
@@ -326,7 +358,8 @@ TEST(ZipReader, HostileArchivesLeaveTheFolderUnharmed) {
       {"bomb over the cap", localEntry("keep.txt", rawDeflate(std::string(1 << 20, 0)), 8,
                                        Crc32(std::string(1 << 20, 0)), 1 << 20),
        true,
-       {"File keep.txt is too large ! Skip next..."}},
+       {"Soubor keep.txt v archivu by se rozbalil na 1048576 bajtů, celý archiv se smí rozbalit nejvýše na "
+        "524288 bajtů."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -353,6 +386,85 @@ TEST(ZipReader, HostileArchivesLeaveTheFolderUnharmed) {
     for (auto& entry : std::filesystem::directory_iterator(out)) count += entry.path().filename() != "other.txt";
     EXPECT_EQ(count, 1u) << "no temporary file left behind";
   }
+}
+
+// The limits of one Extract on small crafted archives: each refused entry is
+// named with its reason, nothing of it is written, and the old file stays.
+TEST(ZipReader, UnpackLimitsRefuseBombsAndLies) {
+  TempDir dir;
+  const std::string out = dir.file("out");
+  const std::string zeros(2 << 20, '\0');  // 2 MiB of one byte: packs about 1000 times
+  const std::string text = "honest text\r\n";
+  struct Case {
+    const char* what;
+    std::string archive;
+    uint64_t maxEntry;
+    std::vector<std::string> errors;
+    std::vector<std::string> skipped;
+    std::string keep;  // keep.txt afterwards
+  };
+  const std::vector<Case> cases = {
+      {"high ratio", localEntry("keep.txt", rawDeflate(zeros), 8, Crc32(zeros), 2 << 20), kMaxEntrySize,
+       {"Soubor keep.txt v archivu by se rozbalil na 2097152 bajtů z *"}, {}, "old"},
+      {"entry over its limit", storedEntry("keep.txt", std::string(5000, 'x')), 4096,
+       {"Soubor keep.txt v archivu by se rozbalil na 5000 bajtů, jeden soubor smí mít nejvýše 4096 bajtů."}, {},
+       "old"},
+      // Declares 100 bytes, holds 2 MiB: decoding stops at the declared size.
+      {"lying declared size", localEntry("keep.txt", rawDeflate(zeros), 8, Crc32(zeros), 100), kMaxEntrySize,
+       {"*bad CRC"}, {}, "old"},
+      {"entry not named", storedEntry("keep.txt", text) + storedEntry("poznamka.txt", "x"), kMaxEntrySize, {},
+       {"poznamka.txt"}, text},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directory(out);
+    writeFile(out + "/keep.txt", "old");
+    const std::string arc = dir.file("crafted.zip");
+    writeFile(arc, c.archive);
+    TUnZip u;
+    Recorder rec;
+    rec.attach(u);
+    u.ArcName = arc;
+    u.SetExtrPath(out);
+    u.Files = {"keep.txt"};
+    u.MaxEntrySize = c.maxEntry;
+    EXPECT_TRUE(u.Extract());
+    ASSERT_EQ(rec.errors.size(), c.errors.size());
+    for (size_t i = 0; i < c.errors.size(); ++i) {
+      const std::string& want = c.errors[i];
+      if (want == "*bad CRC") EXPECT_NE(rec.errors[i].find("has bad CRC"), std::string::npos) << rec.errors[i];
+      else if (want.back() == '*') EXPECT_EQ(rec.errors[i].rfind(want.substr(0, want.size() - 1), 0), 0u) << rec.errors[i];
+      else EXPECT_EQ(rec.errors[i], want);
+    }
+    EXPECT_EQ(u.Skipped, c.skipped);
+    EXPECT_EQ(readFile(out + "/keep.txt"), c.keep);
+    EXPECT_FALSE(platform::fileExists(out + "/poznamka.txt"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out), std::filesystem::directory_iterator{}), 1)
+        << "no temporary file left behind";
+  }
+  // The ratio is not held against a small file, however well it packs.
+  const std::string small(kRatioFloor, 'a');
+  writeFile(dir.file("small.zip"), localEntry("keep.txt", rawDeflate(small), 8, Crc32(small), kRatioFloor));
+  Extraction e = extract(dir.file("small.zip"), out);
+  EXPECT_TRUE(e.ok);
+  EXPECT_TRUE(e.errors.empty());
+  EXPECT_EQ(readFile(out + "/keep.txt"), small);
+}
+
+TEST(ZipReader, StopEndsTheExtractAndKeepsTheOldFile) {
+  TempDir dir;
+  const std::string out = dir.file("out");
+  std::filesystem::create_directory(out);
+  writeFile(out + "/keep.txt", "old");
+  writeFile(dir.file("a.zip"), storedEntry("keep.txt", "new"));
+  std::atomic<bool> stop{true};
+  TUnZip u;
+  u.ArcName = dir.file("a.zip");
+  u.SetExtrPath(out);
+  u.Stop = &stop;
+  EXPECT_FALSE(u.Extract());
+  EXPECT_EQ(readFile(out + "/keep.txt"), "old");
 }
 
 TEST(ZipReader, MissingArchiveFolderAndSymlinks) {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct Response {
   bool abort = false;        // then the connection is reset instead of closed
   int restAfterMs = -1;      // >= 0: rest is sent that much later
   std::string rest;
+  int dripMs = -1;           // >= 0: rest goes one byte every dripMs
+  bool hold = false;         // the connection stays open after raw
 };
 
 inline Response raw(std::string text) {
@@ -48,6 +51,20 @@ inline Response httpShort(const std::string& body, bool reset) {
   r.abort = reset;
   return r;
 }
+// Announces length bytes and sends them one every ms.
+inline Response httpDrip(size_t length, int ms) {
+  Response r = raw(head200(length));
+  r.dripMs = ms;
+  r.rest = std::string(length, 'x');
+  return r;
+}
+// Announces length bytes, sends one and then nothing, the connection open.
+inline Response httpStall(size_t length) {
+  Response r = raw(head200(length) + "x");
+  r.hold = true;
+  return r;
+}
+
 // Sends the first half at once and the rest after ms.
 inline Response httpSlow(const std::string& body, int ms) {
   Response r = raw(head200(body.size()) + body.substr(0, body.size() / 2));
@@ -92,6 +109,21 @@ class LoopbackServer {
     const Response r = it != routes_.end() ? it->second : httpStatus(404, "Not Found");
     s->write(r.raw.data(), static_cast<qint64>(r.raw.size()));
     s->flush();
+    if (r.dripMs >= 0) {
+      auto* timer = new QTimer(s);
+      auto at = std::make_shared<size_t>(0);
+      QObject::connect(timer, &QTimer::timeout, s, [s, timer, at, rest = r.rest] {
+        if (*at >= rest.size()) {
+          timer->stop();
+          s->disconnectFromHost();
+          return;
+        }
+        s->write(rest.data() + (*at)++, 1);
+      });
+      timer->start(r.dripMs);
+      return;
+    }
+    if (r.hold) return;
     if (r.restAfterMs >= 0) {
       QTimer::singleShot(r.restAfterMs, s, [s, rest = r.rest] {
         s->write(rest.data(), static_cast<qint64>(rest.size()));

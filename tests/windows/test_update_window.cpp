@@ -1,6 +1,6 @@
 // The update window against a server on 127.0.0.1: the check and the
 // download through the button, toggles by double clicks on the grid, the
-// refusal to close while a download runs; and the update zip commands
+// way out of a running download; and the update zip commands
 // through their dialogs.
 #include "windows/update_window.h"
 
@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QElapsedTimer>
 
 #include "platform/cp1250.h"
 #include "tests/support/temp_dir.h"
@@ -136,23 +137,50 @@ TEST_F(UpdateWindow, CheckToggleAndDownloadThroughTheControls) {
   QTRY_VERIFY(!window);  // closed and freed
 }
 
-TEST_F(UpdateWindow, RefusesToCloseWhileADownloadRuns) {
-  server.route("/vektrano/vektrano.upd", httpSlow(kZr4Line + "\r\n", 600));
-  MessageRecorder messages;
-  TForm15* w = open();
-  bool visibleAfterClose = false, downloading = false;
-  QTimer::singleShot(150, w, [&] {
-    downloading = w->aktualizace().downloading();
-    w->close();
-    visibleAfterClose = w->isVisible();
-  });
-  click();
-  EXPECT_TRUE(downloading);
-  EXPECT_TRUE(visibleAfterClose);
-  ASSERT_TRUE(window);
-  EXPECT_EQ(w->StringGrid1()->rowCount(), 1);
-  w->close();
-  QTRY_VERIFY(!window);
+// A server that drips (Content-Length 100,000, a byte every 100 ms): closing
+// the window or "Přerušit" ends the download at once, whatever the limits.
+TEST_F(UpdateWindow, ClosingOrPrerusitStopsADripAtOnce) {
+  for (const bool closeWindow : {false, true}) {
+    SCOPED_TRACE(closeWindow ? "window closed" : "Přerušit");
+    writeFile(prog + "/vektrano.zr4", "stará");
+    server.route("/vektrano/vektrano.upd", httpOk(kZr4Line + "\r\n"));
+    server.route("/vektrano/data/zr4.zip", httpDrip(100000, 100));
+    MessageRecorder messages;
+    TForm15* w = open();
+    click();
+    ASSERT_EQ(fromQString(w->Button1()->text()), "Proveď stažení nových souborů v počtu : 1");
+    bool abortShown = false, downloading = false;
+    QElapsedTimer clock;
+    QTimer::singleShot(600, w, [&] {
+      downloading = w->aktualizace().downloading();
+      abortShown = w->ButtonPrerusit()->isVisible();
+      clock.start();
+      if (closeWindow) w->close();
+      else QTest::mouseClick(w->ButtonPrerusit(), Qt::LeftButton);
+    });
+    click();
+    EXPECT_TRUE(downloading);
+    EXPECT_TRUE(abortShown);
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(readFile(prog + "/vektrano.zr4"), "stará");
+    EXPECT_FALSE(platform::fileExists(prog + "/vektrano.zr4.zip"));
+    // Nothing was installed: the records stay as they were.
+    EXPECT_EQ(readFile(prog + "/vektrano.upc"), "x;x;x;x;x\r\n");
+    EXPECT_EQ(readFile(prog + "/vektrano.upq"), ";seznam zakázaných souborů pro update\r\n");
+    if (closeWindow) {
+      QTRY_VERIFY(!window);
+      EXPECT_TRUE(messages.texts.empty());  // the operator closed it: nothing to tell
+    } else {
+      ASSERT_TRUE(window);
+      EXPECT_TRUE(messages.saw("Aktualizace byla přerušena."));
+      EXPECT_FALSE(messages.saw("Nezdařilo se"));
+      EXPECT_TRUE(w->Button1()->isVisible());
+      EXPECT_FALSE(w->ButtonPrerusit()->isVisible());
+      EXPECT_EQ(fromQString(w->Button1()->text()), "Proveď stažení nových souborů v počtu : 1");
+      w->close();
+      QTRY_VERIFY(!window);
+    }
+  }
 }
 
 // The update zip commands through their dialogs; the program folder is a
