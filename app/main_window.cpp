@@ -42,6 +42,7 @@
 #include "platform/files.h"
 #include "platform/gui/application.h"
 #include "platform/gui/hints.h"
+#include "platform/gui/key_holder.h"
 #include "platform/gui/single_instance.h"
 #include "platform/message.h"
 #include "platform/paths.h"
@@ -159,6 +160,10 @@ void TForm1::FormCreate(std::vector<std::string> arguments) {
   createEntryLine();
   createSearches();
   fokus_ = std::make_unique<FocusKeeper>(this, client_, vstup);
+  // A box that opens by itself waits for an empty entry line.
+  platform::setUnaskedBoxCheck([w = QPointer<TForm1>(this)] {
+    return !w || !w->vstup || w->vstup->text().trimmed().isEmpty();
+  });
   created_ = true;
 
   // The wake-up is heard before the settings are read, so that a second
@@ -609,14 +614,22 @@ void TForm1::Timer2Timer() {
 }
 
 void TForm1::Timer3Timer() {
-  if (!reminder_) return;
+  if (!reminder_ || pripominkaCeka_) return;
   try {
-    const platform::DateTime now = platform::now();
-    if (reminder_->Timer3Timer(now))
-      PripomenAktualizaci(settings_.datumupdate, now, [this] { openUpdateWindow(); });
+    if (!reminder_->Timer3Timer(platform::now())) return;
   } catch (...) {
-    // the reminder never stops the program
+    return;  // the reminder never stops the program
   }
+  // Nobody asked for the question: it waits until the entry line is empty
+  // and the keyboard rests, so that no key typed for a contact answers it.
+  pripominkaCeka_ = true;
+  platform::whenKeyboardIdle(this, [this] {
+    pripominkaCeka_ = false;
+    try {
+      PripomenAktualizaci(settings_.datumupdate, platform::now(), [this] { openUpdateWindow(); });
+    } catch (...) {
+    }
+  });
 }
 
 void TForm1::IndexaceChybejicich() {

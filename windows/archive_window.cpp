@@ -25,6 +25,7 @@
 #include "platform/cp1250.h"
 #include "platform/datetime.h"
 #include "platform/files.h"
+#include "platform/gui/key_holder.h"
 #include "platform/message.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
@@ -543,13 +544,21 @@ void TForm14::ButHledejClick() {
   nalezy_ = v.nalezy;
   setSearching(false);
   if (v.preruseno) return;
+  // A long search may end while the operator types a contact in the main
+  // window: then its closing box waits until the typing there rests. An
+  // operator still in this window waited for it.
+  std::string zprava;
   if (v.celkem == 0) {
     setStatus(" Nic nenalezeno, konec hledání.");
-    platform::showMessage("Nebyl nalezen žádný záznam ...");
+    zprava = "Nebyl nalezen žádný záznam ...";
   } else {
     setStatus(" Seznam výsledků hledání.");
-    platform::showMessage("Celkem nalezeno : " + std::to_string(v.celkem) + " položek");
+    zprava = "Celkem nalezeno : " + std::to_string(v.celkem) + " položek";
   }
+  if (isActiveWindow())
+    platform::showMessage(zprava);
+  else
+    platform::whenKeyboardIdle(this, [zprava] { platform::showMessage(zprava); });
 }
 
 void TForm14::zrusNalezy() {
