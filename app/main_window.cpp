@@ -160,10 +160,6 @@ void TForm1::FormCreate(std::vector<std::string> arguments) {
   createEntryLine();
   createSearches();
   fokus_ = std::make_unique<FocusKeeper>(this, client_, vstup);
-  // A box that opens by itself waits for an empty entry line.
-  platform::setUnaskedBoxCheck([w = QPointer<TForm1>(this)] {
-    return !w || !w->vstup || w->vstup->text().trimmed().isEmpty();
-  });
   created_ = true;
 
   // The wake-up is heard before the settings are read, so that a second
@@ -185,6 +181,12 @@ void TForm1::FormCreate(std::vector<std::string> arguments) {
   dialogs_ = defaultDialogs(this);
   connectCommands();
   connectControls();
+  // A box that opens by itself waits for an empty entry line. Set after the
+  // key preview, so that the keyboard's rest is measured by every key, the
+  // keys the window consumes included.
+  platform::setUnaskedBoxCheck([w = QPointer<TForm1>(this)] {
+    return !w || !w->vstup || w->vstup->text().trimmed().isEmpty();
+  });
   startTimers();
   // Once the window is up, so that it shows its progress bar meanwhile.
   if (!terminate_) new AfterFirstShow(this, [this] { IndexaceChybejicich(); });

@@ -145,7 +145,7 @@ TEST_F(ListWindowKeys, KeysTypedWhileTheFirstSearchSortsReachTheBoxInOrder) {
     // The same text typed on the list sorted already.
     box->clear();
     QTest::keyClicks(box, QString::fromLatin1(c.text));
-    EXPECT_EQ(typed, box->text()) << c.what;
+    EXPECT_EQ(fromQString(typed), fromQString(box->text())) << c.what;
     if (c.selects) {
       EXPECT_EQ(current, w->view()->currentIndex().row()) << c.what;
       EXPECT_GE(current, top) << c.what << ": the match is not in sight";
