@@ -6,7 +6,7 @@
 namespace vektrano {
 
 FocusKeeper::FocusKeeper(QWidget* window, QWidget* sink, QWidget* fallback)
-    : window_(window), sink_(sink), fallback_(fallback) {}
+    : window_(window), sink_(sink), fallback_(fallback), keys_(window) {}
 
 FocusKeeper::~FocusKeeper() { QObject::disconnect(watch_); }
 
@@ -16,6 +16,7 @@ bool FocusKeeper::takesFocus(const QWidget* w) const {
 
 void FocusKeeper::begin() {
   if (depth_++ > 0 || !window_) return;
+  keys_.begin();
   // The window's own focus child: the one it gives the focus to when it is
   // activated, also while another window is in front.
   had_ = window_->focusWidget();
@@ -52,6 +53,12 @@ void FocusKeeper::focusChanged(QWidget* old, QWidget* now) {
 void FocusKeeper::end() {
   if (depth_ == 0 || --depth_ > 0) return;
   QObject::disconnect(watch_);
+  // The keys held meanwhile go, from the event loop, where the focus is
+  // given back now.
+  struct HandOn {
+    platform::KeyHolder& keys;
+    ~HandOn() { keys.end(); }
+  } handOn{keys_};
   if (chosen_ || !window_) return;
   QWidget* target = takesFocus(had_) ? had_.data() : takesFocus(fallback_) ? fallback_.data() : nullptr;
   if (!target) return;

@@ -5,12 +5,15 @@
 // it back when the outermost such command ends, an edit with its caret and
 // selection as they were. Meanwhile a focus that Qt would hand on to the
 // next control in the chain (the note memo, the towns list) is parked on a
-// widget that takes no text, so keys typed during a long rebuild land
-// nowhere rather than in a field the operator did not choose.
+// widget that takes no text, and the keys typed during a long rebuild are
+// held: they reach the control that has the focus back, in their order,
+// once the command has ended.
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+
+#include "platform/gui/key_holder.h"
 
 namespace vektrano {
 
@@ -27,6 +30,7 @@ class FocusKeeper {
   void begin();
   void end();
   bool active() const { return depth_ > 0; }
+  const platform::KeyHolder& keys() const { return keys_; }
 
   class Scope {
    public:
@@ -54,6 +58,7 @@ class FocusKeeper {
   // The operator moved the focus on from where it was parked.
   bool chosen_ = false;
   QMetaObject::Connection watch_;
+  platform::KeyHolder keys_;
 };
 
 }  // namespace vektrano

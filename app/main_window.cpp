@@ -42,6 +42,7 @@
 #include "platform/files.h"
 #include "platform/gui/application.h"
 #include "platform/gui/hints.h"
+#include "platform/gui/key_holder.h"
 #include "platform/gui/single_instance.h"
 #include "platform/message.h"
 #include "platform/paths.h"
@@ -181,6 +182,12 @@ void TForm1::FormCreate(std::vector<std::string> arguments) {
   dialogs_ = defaultDialogs(this);
   connectCommands();
   connectControls();
+  // A box that opens by itself waits for an empty entry line. Set after the
+  // key preview, so that the keyboard's rest is measured by every key, the
+  // keys the window consumes included.
+  platform::setUnaskedBoxCheck([w = QPointer<TForm1>(this)] {
+    return !w || !w->vstup || w->vstup->text().trimmed().isEmpty();
+  });
   startTimers();
   // Once the window is up, so that it shows its progress bar meanwhile.
   if (!terminate_) new AfterFirstShow(this, [this] { IndexaceChybejicich(); });
@@ -617,14 +624,22 @@ void TForm1::Timer2Timer() {
 }
 
 void TForm1::Timer3Timer() {
-  if (!reminder_) return;
+  if (!reminder_ || pripominkaCeka_) return;
   try {
-    const platform::DateTime now = platform::now();
-    if (reminder_->Timer3Timer(now))
-      PripomenAktualizaci(settings_.datumupdate, now, [this] { openUpdateWindow(); });
+    if (!reminder_->Timer3Timer(platform::now())) return;
   } catch (...) {
-    // the reminder never stops the program
+    return;  // the reminder never stops the program
   }
+  // Nobody asked for the question: it waits until the entry line is empty
+  // and the keyboard rests, so that no key typed for a contact answers it.
+  pripominkaCeka_ = true;
+  platform::whenKeyboardIdle(this, [this] {
+    pripominkaCeka_ = false;
+    try {
+      PripomenAktualizaci(settings_.datumupdate, platform::now(), [this] { openUpdateWindow(); });
+    } catch (...) {
+    }
+  });
 }
 
 void TForm1::IndexaceChybejicich() {

@@ -413,6 +413,7 @@ class TForm1 : public QMainWindow,
   // controls (app/focus_keeper.h).
   std::unique_ptr<FocusKeeper> fokus_;
   std::optional<UpdateReminder> reminder_;
+  bool pripominkaCeka_ = false;  // the reminder waits for an idle keyboard
   bool created_ = false;  // every control exists: layouts may run
   bool hintsOn_ = true;   // `napoveda`: hints shown
   bool hintFilter_ = false;

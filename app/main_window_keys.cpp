@@ -31,6 +31,7 @@
 #include "core/log/log_statistics.h"
 #include "platform/cp1250.h"
 #include "platform/gui/application.h"
+#include "platform/gui/key_holder.h"
 #include "platform/message.h"
 #include "windows/base/grid_table_model.h"
 #include "windows/calling_sender_window.h"
@@ -543,14 +544,18 @@ void TForm1::connectControls() {
   });
 
   // The announced portable stations hide when they lose the focus; a key
-  // sends the operator back to the entry line. A modifier alone is no key:
-  // the Ctrl of the Ctrl+R that closes the list would hide it, and the R
-  // would show it again.
+  // sends the operator back to the entry line, and goes there itself: the
+  // operator typed it for the contact. Esc only closes the list (in the
+  // line it would clear the contact). A modifier alone is no key: the Ctrl
+  // of the Ctrl+R that closes the list would hide it, and the R would show
+  // it again.
   filter(novrportable, this, [this](QEvent* e) {
     if (e->type() == QEvent::FocusOut) schovejPortejbly();
     if (e->type() == QEvent::KeyPress) {
-      if (jenModifikator(static_cast<QKeyEvent*>(e)->key())) return false;
+      const auto* key = static_cast<QKeyEvent*>(e);
+      if (jenModifikator(key->key())) return false;
       focusVstup();
+      if (key->key() != Qt::Key_Escape) platform::deliverKey(vstup, *key);
       return true;
     }
     return false;

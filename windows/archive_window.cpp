@@ -23,9 +23,10 @@
 #include "core/log/log_file.h"
 #include "core/session/startup.h"
 #include "platform/cp1250.h"
-#include "platform/gui/caption_width.h"
 #include "platform/datetime.h"
 #include "platform/files.h"
+#include "platform/gui/caption_width.h"
+#include "platform/gui/key_holder.h"
 #include "platform/message.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
@@ -605,13 +606,21 @@ void TForm14::ButHledejClick() {
   if (v.preruseno) return;
   // The hit listed last is the one chosen: its log loaded, its row selected.
   if (!nalezy_.empty()) ComboVysledkuClick(ComboVysledku->currentIndex());
+  // A long search may end while the operator types a contact in the main
+  // window: then its closing box waits until the typing there rests. An
+  // operator still in this window waited for it.
+  std::string zprava;
   if (v.celkem == 0) {
     setStatus(" Nic nenalezeno, konec hledání.");
-    platform::showMessage("Nebyl nalezen žádný záznam ...");
+    zprava = "Nebyl nalezen žádný záznam ...";
   } else {
     setStatus(" Seznam výsledků hledání.");
-    platform::showMessage("Celkem nalezeno : " + std::to_string(v.celkem) + " položek");
+    zprava = "Celkem nalezeno : " + std::to_string(v.celkem) + " položek";
   }
+  if (isActiveWindow())
+    platform::showMessage(zprava);
+  else
+    platform::whenKeyboardIdle(this, [zprava] { platform::showMessage(zprava); });
 }
 
 void TForm14::zrusNalezy() {

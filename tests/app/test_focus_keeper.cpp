@@ -3,7 +3,7 @@
 // note, as in the main window. While a command runs, keys typed go neither
 // into the note nor anywhere else; when it ends the line has the focus back
 // with its caret and selection, unless the operator chose another control
-// meanwhile.
+// meanwhile, and the keys typed meanwhile follow there in their order.
 #include "app/focus_keeper.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ class FocusKeeperTest : public ::testing::Test {
   QWidget* sink_ = nullptr;
 };
 
-TEST_F(FocusKeeperTest, KeysTypedDuringTheCommandGoNowhereAndTheLineComesBack) {
+TEST_F(FocusKeeperTest, KeysTypedDuringTheCommandFollowTheLineBack) {
   const struct {
     const char* what;
     std::function<void(QLineEdit*)> during, after;
@@ -62,14 +62,47 @@ TEST_F(FocusKeeperTest, KeysTypedDuringTheCommandGoNowhereAndTheLineComesBack) {
       ASSERT_NE(focus(), nullptr) << c.what;
       EXPECT_NE(focus(), line_) << c.what << ": back before the outer command ended";
       QTest::keyClicks(focus(), QStringLiteral("xy"));
+      EXPECT_TRUE(note_->toPlainText().isEmpty()) << c.what;
       c.after(line_);
     }
     EXPECT_EQ(focus(), line_) << c.what;
-    EXPECT_EQ(line_->text(), QStringLiteral("59 57 ok1abc")) << c.what;
-    EXPECT_TRUE(note_->toPlainText().isEmpty()) << c.what;
+    EXPECT_EQ(line_->text(), QStringLiteral("59 57 ok1abc")) << c.what << ": keys before the end";
     EXPECT_EQ(line_->cursorPosition(), 3) << c.what;
     EXPECT_EQ(line_->selectedText(), QStringLiteral("57 ")) << c.what;
+    // From the event loop, over the selection as the operator left it.
+    QTest::qWaitFor([this] { return line_->text() != QStringLiteral("59 57 ok1abc"); }, 1000);
+    EXPECT_EQ(line_->text(), QStringLiteral("59 xyok1abc")) << c.what;
+    EXPECT_EQ(line_->cursorPosition(), 5) << c.what;
+    EXPECT_TRUE(note_->toPlainText().isEmpty()) << c.what;
+    line_->setText(QStringLiteral("59 57 ok1abc"));
   }
+}
+
+// Keys typed while the first command runs, and while a second one runs
+// before the first one's keys were handed on, arrive in the order typed;
+// a key typed in another window stays there.
+TEST_F(FocusKeeperTest, KeysOfBackToBackCommandsKeepTheirOrder) {
+  FocusKeeper keeper(&window_, sink_, line_);
+  line_->end(false);
+  QLineEdit other;
+  {
+    FocusKeeper::Scope scope(keeper);
+    line_->hide();
+    QTest::keyClicks(focus(), QStringLiteral(" jo"));
+    QTest::keyClick(&other, 'q');
+    line_->show();
+  }
+  {
+    FocusKeeper::Scope scope(keeper);
+    line_->setEnabled(false);
+    QTest::keyClicks(focus(), QStringLiteral("70"));
+    line_->setEnabled(true);
+  }
+  QTest::qWaitFor([this] { return line_->text().size() >= 17; }, 1000);
+  EXPECT_EQ(line_->text(), QStringLiteral("59 57 ok1abc jo70"));
+  EXPECT_EQ(other.text(), QStringLiteral("q"));
+  QTest::keyClick(focus(), 'p');
+  EXPECT_EQ(line_->text(), QStringLiteral("59 57 ok1abc jo70p"));
 }
 
 // A control the operator clicks while the command runs keeps the focus.

@@ -10,13 +10,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,9 +29,11 @@
 #include "app/main_window.h"
 #include "core/base/geometry.h"
 #include "core/log/log.h"
+#include "core/session/main_window_settings.h"
 #include "platform/cp1250.h"
 #include "platform/datetime.h"
 #include "platform/files.h"
+#include "platform/gui/key_holder.h"
 #include "platform/message.h"
 #include "platform/paths.h"
 #include "tests/support/program_folder_test.h"
@@ -48,6 +55,11 @@ class FocusTest : public test::ProgramFolderTest {
     put(platform::dataFile(home(), ".zr4"), "JO70GQ;Praha\r\nJO70PO;Kozákov\r\n");
     put(platform::dataFile(home(), ".pvk"), "JO70PO;OK1ABC Petr;1.1.2000\r\n");
     put(platform::dataFile(home(), ".wav"), "RIFF");
+    start();
+  }
+  // The program started on the folder as it is, its window shown and
+  // active, a contact being typed.
+  void start(const std::function<void()>& onShow = {}) {
     form_ = std::make_unique<TForm1>();
     // Every dialog cancelled: a second database is chosen as none, a new
     // log has no name.
@@ -59,6 +71,9 @@ class FocusTest : public test::ProgramFolderTest {
     };
     form_->setDialogs(d);
     form_->show();
+    // The first timer after the showing runs within the start-up's work
+    // that the showing starts.
+    if (onShow) QTimer::singleShot(0, form_.get(), onShow);
     form_->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), form_.get());
     form_->log().lokportable = "JO70GQ";
@@ -118,9 +133,203 @@ class FocusTest : public test::ProgramFolderTest {
     EXPECT_TRUE(form_->vstup->text().isEmpty()) << what;
   }
 
+  // The call, locator and km of the last contact.
+  std::vector<std::string> lastStored() const {
+    const LogDocument& log = form_->log();
+    const int n = log.contactCount();
+    if (n == 0) return {};
+    return {log.Denik.cell(n, kColVolacka), log.Denik.cell(n, kColLokator), log.Denik.cell(n, kColKm)};
+  }
+  // A locator database of many places: its rebuild runs long enough to be
+  // typed into.
+  void largeTownDatabase() const {
+    std::string s;
+    for (int n = 0; n < 20000; ++n) {
+      const unsigned h = static_cast<unsigned>(n) * 2654435761u;
+      std::string l = "JO70AA";
+      l[2] = static_cast<char>('0' + h % 10);
+      l[4] = static_cast<char>('A' + (h >> 8) % 24);
+      l[5] = static_cast<char>('A' + (h >> 16) % 24);
+      s += l + ";Obec " + std::to_string(n) + " (OKRES)\r\n";
+    }
+    put(platform::dataFile(home(), ".zr4"), s + "JO70PO;Kozákov\r\n");
+  }
+
   std::unique_ptr<TForm1> form_;
   QString line_;  // the entry line as the operator left it
 };
+
+const char kContact[] = "59 57 ok1x jo70po";
+
+// A chord pressed between the words of a contact, its window or menu left
+// again, changes nothing of what is stored: the keys after it go on in the
+// entry line.
+TEST_F(FocusTest, AChordBetweenTheWordsChangesNothingStored) {
+  auto press = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    // A menu open takes the keys, as the keyboard grab gives them to it.
+    QWidget* to = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : focus();
+    ASSERT_NE(to, nullptr);
+    QTest::keyPress(to, k, mods);
+    to = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : focus();
+    if (to) QTest::keyRelease(to, k, mods);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> chord;
+  } chords[] = {
+      {"no chord", [] {}},
+      {"Ctrl+R",
+       [&] {
+         QTest::keyPress(focus(), Qt::Key_Control, Qt::ControlModifier);
+         press(Qt::Key_R, Qt::ControlModifier);
+         QTest::keyRelease(focus(), Qt::Key_Control, Qt::NoModifier);
+         // The list of announced stations, in front and focused.
+         EXPECT_TRUE(form_->novrportable->isVisible());
+         EXPECT_EQ(focus(), form_->novrportable);
+       }},
+      {"Alt+S, Esc, Esc",
+       [&] {
+         press(Qt::Key_S, Qt::AltModifier);
+         press(Qt::Key_Escape);
+         press(Qt::Key_Escape);
+       }},
+      {"F2, F5", [&] { press(Qt::Key_F2); press(Qt::Key_F5); }},
+      {"F3, F6", [&] { press(Qt::Key_F3); press(Qt::Key_F6); }},
+      {"F4, F5", [&] { press(Qt::Key_F4); press(Qt::Key_F5); }},
+  };
+  std::vector<std::string> wanted;
+  for (const auto& c : chords) {
+    form_->vstup->setFocus();
+    typed(kContact);
+    c.chord();
+    typed(" karel");
+    key(Qt::Key_Return);
+    const std::vector<std::string> stored = lastStored();
+    ASSERT_EQ(stored.size(), 3u) << c.what;
+    if (wanted.empty()) {
+      wanted = stored;
+      EXPECT_EQ(stored[0].substr(0, 10), "Ok1x Karel");
+      EXPECT_EQ(stored[1], "JO70PO");
+      EXPECT_EQ(stored[2], std::to_string(vypocet("JO70GQ", "JO70PO")));
+    }
+    EXPECT_EQ(stored, wanted) << c.what;
+    EXPECT_FALSE(form_->novrportable->isVisible()) << c.what;
+    EXPECT_EQ(focus(), form_->vstup) << c.what;
+  }
+}
+
+// A contact typed, Enter included, while the index rebuild of a large
+// place database runs: the window shows it is busy, and once the rebuild
+// ends the keys reach the entry line in their order and store the contact.
+TEST_F(FocusTest, AContactTypedDuringARebuildIsStoredAfterIt) {
+  largeTownDatabase();
+  for (const char* item : {"ReindexovatDatabziLOKTOR1", "ReindexovatVECHNYDatabze1"}) {
+    const int before = form_->log().contactCount();
+    bool busy = false;
+    QTimer::singleShot(0, form_.get(), [&] {
+      busy = form_->Pbar->isVisible() && QApplication::overrideCursor() &&
+             QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+      typed(kContact);
+      typed(" karel");
+      key(Qt::Key_Return);
+    });
+    form_->menuItem(item)->trigger();
+    EXPECT_TRUE(busy) << item;
+    QTest::qWaitFor([&] { return form_->log().contactCount() > before; }, 5000);
+    ASSERT_EQ(form_->log().contactCount(), before + 1) << item;
+    const std::vector<std::string> stored = lastStored();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[0].substr(0, 10), "Ok1x Karel") << item;
+    EXPECT_EQ(stored[1], "JO70PO") << item;
+    EXPECT_EQ(stored[2], std::to_string(vypocet("JO70GQ", "JO70PO"))) << item;
+    EXPECT_EQ(focus(), form_->vstup) << item;
+    EXPECT_FALSE(QApplication::overrideCursor()) << item;
+  }
+}
+
+// Started on a large place database without its index folder: the indexes
+// are built once the window shows, with the entry line hidden; a contact
+// typed at once reaches the entry line when it comes back.
+TEST_F(FocusTest, AContactTypedWhileTheStartBuildsTheIndexesIsKept) {
+  form_.reset();
+  largeTownDatabase();
+  std::filesystem::remove_all(home() + "/idx");
+  bool building = false;
+  start([&] {
+    building = form_->Pbar->isVisible() && form_->vstup->isHidden();
+    // To the window's focus control: the window may not be active yet.
+    for (const char* c = kContact; *c; ++c) {
+      QWidget* to = focus() ? focus() : form_->focusWidget() ? form_->focusWidget() : form_.get();
+      QTest::keyClick(to, *c);
+    }
+  });
+  EXPECT_TRUE(building);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [this] { return form_->vstup->isVisible() && form_->vstup->text().size() >= 17; }, 5000))
+      << fromQString(form_->vstup->text());
+  EXPECT_EQ(focus(), form_->vstup);
+  typed(" karel");
+  key(Qt::Key_Return);
+  const std::vector<std::string> stored = lastStored();
+  ASSERT_EQ(stored.size(), 3u);
+  EXPECT_EQ(stored[0].substr(0, 10), "Ok1x Karel");
+  EXPECT_EQ(stored[1], "JO70PO");
+}
+
+// The weekly reminder falls due while a contact is typed: the question
+// waits until the contact is stored and the keyboard rests, so that no key
+// is taken for its answer.
+TEST_F(FocusTest, TheUpdateReminderWaitsForAnIdleKeyboard) {
+  form_.reset();
+  MainWindowSettings s;
+  s.datumupdate = platform::formatDate(platform::addDays(platform::now(), -8));
+  ASSERT_TRUE(writeMainWindowSettings(s, home()));
+  put(home() + "/vektrano.hlp", "help");  // the hints are on: no box for a missing help
+  platform::setKeyboardIdleMs(800);
+  struct Asked {
+    std::string text;
+    QString line;
+    int stored;
+  };
+  std::vector<Asked> asked;
+  const platform::MessageHandler recorder = platform::setMessageHandler([&](const platform::Message& m) {
+    asked.push_back({m.text, form_ ? form_->vstup->text() : QString(), form_ ? form_->log().contactCount() : -1});
+    return platform::Answer::No;
+  });
+  struct Back {
+    platform::MessageHandler handler;
+    ~Back() {
+      platform::setMessageHandler(handler);
+      platform::setKeyboardIdleMs(2000);
+    }
+  } back{recorder};
+  // A key every 300 ms from the showing of the window: the reminder falls
+  // due (5 s after the start) amid the typing.
+  const std::string stream = std::string(kContact) + " karel";
+  size_t next = 0;
+  QTimer typing;
+  typing.setInterval(300);
+  QObject::connect(&typing, &QTimer::timeout, [&] {
+    QWidget* to = focus() ? focus() : form_->focusWidget();
+    if (!to) return;
+    if (next < stream.size()) {
+      QTest::keyClick(to, stream[next++]);
+      return;
+    }
+    typing.stop();
+    QTest::keyClick(to, Qt::Key_Return);
+  });
+  start([&] { typing.start(); });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !typing.isActive(); }, 15000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return asked.size() >= 2; }, 5000));
+  ASSERT_GE(asked.size(), 2u);  // the question, answered No, and its "next week"
+  EXPECT_NE(asked[0].text.find("aktualizace"), std::string::npos);
+  for (const Asked& a : asked) {
+    EXPECT_TRUE(a.line.isEmpty()) << a.text;
+    EXPECT_EQ(a.stored, 1) << a.text;
+  }
+  EXPECT_EQ(lastStored()[1], "JO70PO");
+}
 
 // The midnight rebuild on the window's own 950 ms timer, read from a clock
 // that says it is one second past midnight of a new day; in file mode and in

@@ -16,6 +16,7 @@
 #include "core/session/startup.h"
 #include "platform/cp1250.h"
 #include "platform/files.h"
+#include "platform/gui/key_holder.h"
 #include "platform/message.h"
 #include "platform/paths.h"
 #include "tests/support/temp_dir.h"
@@ -152,6 +153,34 @@ TEST_F(ArchiveWindowTest, AfterEachStepTheKeysGoToTheFieldOfTheNextStep) {
   EXPECT_EQ(w->store().deniky()[0].popis, "Tri dny na kopci");
   EXPECT_EQ(QApplication::focusWidget(), w->findChild<QTableView*>("GridPortejblu"));
   EXPECT_TRUE(w->findChild<QLineEdit*>("FindLok")->text().isEmpty());
+  close(w);
+}
+
+// A search that ends while the operator types a contact in another window:
+// its closing box waits until that line is empty and the typing rests, so
+// that no key typed there answers it.
+TEST_F(ArchiveWindowTest, TheClosingBoxOfASearchWaitsForTheTypingElsewhere) {
+  TForm14* w = open();
+  file(w, "První");
+  file(w, "Druhý");
+  w->findVol()->setText("ok1x");
+  QLineEdit line;
+  line.show();
+  line.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&line));
+  platform::setKeyboardIdleMs(300);
+  platform::setUnaskedBoxCheck([&line] { return line.text().isEmpty(); });
+  messages_.clear();
+  QTest::keyClicks(&line, "59 57 ok1abc");
+  w->ButHledejClick();
+  EXPECT_TRUE(messages_.empty());
+  QTest::qWait(600);
+  EXPECT_TRUE(messages_.empty()) << "shown over a line still being typed";
+  line.clear();
+  QTest::qWaitFor([this] { return !messages_.empty(); }, 2000);
+  EXPECT_EQ(messages_, std::vector<std::string>{"Celkem nalezeno : 2 položek"});
+  platform::setUnaskedBoxCheck({});
+  platform::setKeyboardIdleMs(2000);
   close(w);
 }
 

@@ -255,7 +255,10 @@ void ListWindow::setButtonsEnabled(bool on) {
 void ListWindow::sortPhase(bool running) {
   if (running) {
     // Rows move under the view while events run between the passes: nothing
-    // may be edited or pressed until the sort is done.
+    // may be edited or pressed until the sort is done. The keys typed
+    // meanwhile (the rest of a search text, mostly) are held and reach the
+    // control that had the focus once it has it back.
+    keysDuringSort_.begin();
     view_->commitEditing();
     focusBeforeSort_ = QApplication::focusWidget();
     triggersBeforeSort_ = view_->editTriggers();
@@ -275,6 +278,7 @@ void ListWindow::sortPhase(bool running) {
   if (!sortDoneText_.empty()) setStatusText(sortDoneText_);
   if (focusBeforeSort_ && focusBeforeSort_->isVisible()) focusBeforeSort_->setFocus();
   sortFinished();
+  keysDuringSort_.end();
 }
 
 void ListWindow::sortProgress(int gap) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/reference/list_data.h"
+#include "platform/gui/key_holder.h"
 #include "windows/base/grid_table_model.h"
 #include "windows/base/tool_window.h"
 
@@ -187,6 +188,8 @@ class ListWindow : public ToolWindow {
   bool searching_ = false;
   std::vector<bool> buttonsBeforeSort_;
   QPointer<QWidget> focusBeforeSort_;
+  // The keys typed while a sort runs, for the search box it started from.
+  platform::KeyHolder keysDuringSort_{this};
   QAbstractItemView::EditTriggers triggersBeforeSort_;
 };
 
