@@ -204,11 +204,16 @@ bool recover(StartupContext& ctx, StartupResult& r) {
   const int backupContacts = std::max(0, fromBackup.rowCount() - 1);
 
   if (target.empty()) {
-    // No log to restore into: the contacts must not be lost at the next close.
+    // The log had no name yet: the backup is that log. It comes back as it
+    // stood, own locator and numbering included, still without a name (the
+    // close asks for one), so the expedition goes on in one log.
     if (backupContacts > 0) {
-      r.bezpecnostniKopie = keepBackupCopy(ctx, backup);
-      if (!r.bezpecnostniKopie.empty()) tellBackupCopy(r.bezpecnostniKopie);
-      r.obnova = Obnova::BezpecnostniKopie;
+      r.obnova = Obnova::ZeZalohy;
+      showMessage("Jdu načítat data zálohy : " + platform::pathText(backup));
+      const NacteniVysledek v = nactiZalohu(log, ctx.synonyma);
+      log.SaveFileName.clear();
+      ctx.ui.logLoaded(v);
+      readLog = true;
     } else {
       r.obnova = Obnova::DenikUplny;
     }

@@ -72,8 +72,10 @@ void put(const std::string& path, const std::string& data) {
 }
 
 // A log file whose contacts carry the given call signs.
-void writeLog(const std::string& path, const std::vector<std::string>& calls) {
+void writeLog(const std::string& path, const std::vector<std::string>& calls,
+              const std::string& ownLocator = {}) {
   LogDocument log;
+  if (!ownLocator.empty()) log.lokportable = ownLocator;
   int n = 0;
   for (const std::string& c : calls)
     log.Denik.appendRow({std::to_string(++n), "07:05", "59", c, "57", "JO80GQ", "141", ""});
@@ -575,10 +577,12 @@ TEST_F(StartupTest, ALogOrBackupThatCannotBeReadIsNeverWrittenOver) {
                           "\r\n\r\nDeník se do tohoto souboru ukládat nebude, aby nebyl přepsán. "
                           "Spojení se ukládají do zálohy, deník ulož pod jiným jménem [CTRL+U]."));
       EXPECT_EQ(log.SaveFileName, "");
-      // The backup's contacts belong to no log now: kept as a copy.
-      EXPECT_EQ(r.obnova, Obnova::BezpecnostniKopie);
-      ASSERT_EQ(safetyCopies(data()).size(), 1u);
-      EXPECT_EQ(callsIn(safetyCopies(data())[0]), inBackup);
+      // The log goes on without a name from the backup, which keeps its
+      // contacts; the unreadable file is left alone.
+      EXPECT_EQ(r.obnova, Obnova::ZeZalohy);
+      EXPECT_EQ(callsIn(log), inBackup);
+      EXPECT_EQ(readWholeFile(backup), backupBytes);
+      EXPECT_TRUE(safetyCopies(data()).empty());
     } else {
       EXPECT_TRUE(rec.has("Chyba I/O při čtení souboru : " + backup));
       EXPECT_FALSE(fs::exists(backup));
@@ -594,16 +598,25 @@ TEST_F(StartupTest, ALogOrBackupThatCannotBeReadIsNeverWrittenOver) {
   }
 }
 
-TEST_F(StartupTest, RecoveryWithoutALogPathKeepsTheBackupAside) {
+// A log without a name lives in the crash backup alone: after a crash the
+// backup comes back as that log, with its own locator and numbering, still
+// without a name, and no copy splits the expedition.
+TEST_F(StartupTest, RecoveryWithoutALogPathBringsTheBackupBackAsTheLog) {
   provideRequired();
   storeSettings("");
   fs::create_directories(data());
-  writeLog(home() + "/zaloha.qvl", {"Jana", "Ota"});
+  const std::string backup = home() + "/zaloha.qvl";
+  writeLog(backup, {"Jana", "Ota"}, "JN79US");
+  const std::string before = *readWholeFile(backup);
   const StartupResult r = run();
-  EXPECT_EQ(r.obnova, Obnova::BezpecnostniKopie);
-  const auto copies = safetyCopies(data());
-  ASSERT_EQ(copies.size(), 1u);
-  EXPECT_EQ(callsIn(copies[0]), (std::vector<std::string>{"Jana", "Ota"}));
+  EXPECT_EQ(r.obnova, Obnova::ZeZalohy);
+  EXPECT_EQ(callsIn(log), (std::vector<std::string>{"Jana", "Ota"}));
+  EXPECT_EQ(log.PocetSpojeni, 2);
+  EXPECT_EQ(log.lokportable, "JN79US");
+  EXPECT_TRUE(log.SaveFileName.empty());
+  EXPECT_EQ(readWholeFile(backup), before);
+  EXPECT_TRUE(safetyCopies(data()).empty());
+  EXPECT_TRUE(rec.has("Jdu načítat data zálohy : " + backup));
 }
 
 TEST_F(StartupTest, MemoryModeNeedsMoreThan58MB) {
