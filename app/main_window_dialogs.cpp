@@ -16,6 +16,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/caption_width.h"
 #include "preview/gui/printer_setup.h"
+#include "windows/base/tool_window.h"
 #include "windows/folder_picker_window.h"
 
 namespace vektrano {
@@ -77,48 +78,53 @@ std::optional<std::string> fileDialog(QWidget* parent, bool save, const std::str
 
 }  // namespace
 
-Form1Dialogs defaultDialogs(QWidget* parent) {
+Form1Dialogs defaultDialogs(QWidget* mainWindow) {
+  // Every dialog stands over the window in front, asked when it opens: a
+  // tool window that stays on top of the main window (the print window)
+  // would hide a dialog of the main window itself, and the program would
+  // look hung behind it.
+  const auto front = [mainWindow] { return windowInFront(mainWindow); };
   Form1Dialogs d;
-  d.saveFile = [parent](const std::string& title, const std::string& folder,
-                        const std::string& proposed, const std::string& extension,
-                        const std::string& filter) {
-    return fileDialog(parent, true, title, folder, proposed, extension, filter);
+  d.saveFile = [front](const std::string& title, const std::string& folder,
+                       const std::string& proposed, const std::string& extension,
+                       const std::string& filter) {
+    return fileDialog(front(), true, title, folder, proposed, extension, filter);
   };
-  d.saveFileOver = [parent](QWidget* over, const std::string& title, const std::string& folder,
-                             const std::string& proposed, const std::string& extension,
-                             const std::string& filter) {
-    return fileDialog(over ? over : parent, true, title, folder, proposed, extension, filter);
+  d.saveFileOver = [front](QWidget* over, const std::string& title, const std::string& folder,
+                            const std::string& proposed, const std::string& extension,
+                            const std::string& filter) {
+    return fileDialog(over ? over : front(), true, title, folder, proposed, extension, filter);
   };
-  d.openFile = [parent](const std::string& title, const std::string& folder,
-                        const std::string& proposed, const std::string& extension,
-                        const std::string& filter) {
-    return fileDialog(parent, false, title, folder, proposed, extension, filter);
+  d.openFile = [front](const std::string& title, const std::string& folder,
+                       const std::string& proposed, const std::string& extension,
+                       const std::string& filter) {
+    return fileDialog(front(), false, title, folder, proposed, extension, filter);
   };
-  d.saveLog = [parent](const std::string& title, const std::string& folder,
-                       const std::string& current) {
-    return zvolUlozeniDeniku(parent, title, folder, current);
+  d.saveLog = [front](const std::string& title, const std::string& folder,
+                      const std::string& current) {
+    return zvolUlozeniDeniku(front(), title, folder, current);
   };
-  d.openLog = [parent](const std::string& folder, const std::string& current) {
-    return zvolOtevreniDeniku(parent, folder, current);
+  d.openLog = [front](const std::string& folder, const std::string& current) {
+    return zvolOtevreniDeniku(front(), folder, current);
   };
-  d.inputText = [parent](const std::string& caption, const std::string& prompt,
-                         const std::string& value) -> std::optional<std::string> {
-    const std::unique_ptr<QInputDialog> box = inputBox(parent, caption, prompt, value);
+  d.inputText = [front](const std::string& caption, const std::string& prompt,
+                        const std::string& value) -> std::optional<std::string> {
+    const std::unique_ptr<QInputDialog> box = inputBox(front(), caption, prompt, value);
     if (box->exec() != QDialog::Accepted) return std::nullopt;
     return fromQString(box->textValue());
   };
-  d.chooseFolder = [parent](const std::string& initial) -> std::optional<std::string> {
-    TKRULBrowseDirectory picker(parent);
+  d.chooseFolder = [front](const std::string& initial) -> std::optional<std::string> {
+    TKRULBrowseDirectory picker(front());
     picker.InitialFolder = initial;
     if (!picker.Execute()) return std::nullopt;
     return picker.ChosenFolder;
   };
-  d.chooseColour = [parent](unsigned current) -> std::optional<unsigned> {
-    const auto c = ColorDialog1(parent, static_cast<TColor>(current));
+  d.chooseColour = [front](unsigned current) -> std::optional<unsigned> {
+    const auto c = ColorDialog1(front(), static_cast<TColor>(current));
     if (!c) return std::nullopt;
     return static_cast<unsigned>(*c);
   };
-  d.printerSetup = [parent](QWidget* over) { return preview::ShowPrinterSetup(over ? over : parent); };
+  d.printerSetup = [front](QWidget* over) { return preview::ShowPrinterSetup(over ? over : front()); };
   d.openDocument = [](const std::string& path) {
     QDesktopServices::openUrl(
         QUrl::fromLocalFile(platform::pathToQString(platform::fromFsPath(platform::fsPath(path)))));

@@ -45,15 +45,15 @@ struct Form1Dialogs {
   std::function<std::optional<std::string>(const std::string& initial)> chooseFolder;
   // A colour of the colour scheme; nothing when cancelled.
   std::function<std::optional<unsigned>(unsigned current)> chooseColour;
-  // A file to save to as saveFile asks for it, over another window (nullptr:
-  // this one): the PDF printer's file over the window that prints, as the
-  // print window stays on top of this one.
+  // A file to save to as saveFile asks for it, over another window
+  // (nullptr: the window in front): the PDF printer's file over the window
+  // that prints, as the print window stays on top of this one.
   std::function<std::optional<std::string>(QWidget* over, const std::string& title, const std::string& folder,
                                             const std::string& proposed, const std::string& extension,
                                             const std::string& filter)>
       saveFileOver;
   // The printer set-up over the program's printers, over another window
-  // (nullptr: this one); true when one was chosen.
+  // (nullptr: the window in front); true when one was chosen.
   std::function<bool(QWidget* over)> printerSetup;
   // The desktop's program for a file, a web page, and a program started by
   // its command line.
@@ -64,8 +64,10 @@ struct Form1Dialogs {
   std::function<void(int topic)> help;
 };
 
-// The real dialogs, standing over parent.
-Form1Dialogs defaultDialogs(QWidget* parent);
+// The real dialogs of mainWindow, each standing over the window in front
+// when it opens (windowInFront): over a tool window that stays on top of the
+// main window, not hidden under it.
+Form1Dialogs defaultDialogs(QWidget* mainWindow);
 
 // The input box of inputText, not yet shown: caption, prompt and proposed
 // text, and at least as wide as its caption needs in a title bar (a small

@@ -22,6 +22,8 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QDialog>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -483,6 +485,52 @@ TEST_F(CommandsTest, EveryMenuItemDoesWhatItNames) {
     }
     EXPECT_TRUE(something) << "an entry must name its effect";
   }
+}
+
+// With the print window open (it stays on top of the main window), every
+// dialog a menu command opens stands over the window in front: the real
+// dialogs are opened, and each is cancelled as soon as it is up. A dialog of
+// the main window itself would lie under the print window.
+TEST_F(CommandsTest, EveryDialogOfTheMenuStandsOverTheWindowInFront) {
+  form_->setDialogs(defaultDialogs(form_.get()));
+  const std::set<std::string> modal = {"saveFile",  "saveFileOver", "openFile",    "saveLog",     "openLog",
+                                       "inputText", "chooseFolder", "chooseColour", "printerSetup"};
+  std::vector<std::string> seen;
+  QTimer cancel;
+  QObject::connect(&cancel, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    const QWidget* over = d->parentWidget() ? d->parentWidget()->window() : nullptr;
+    std::string c = over ? over->metaObject()->className() : "";
+    seen.push_back(c.substr(c.rfind(':') + 1));
+    d->reject();
+  });
+  int rows = 0;
+  for (const auto& [name, effect] : menuTable()) {
+    if (!modal.count(effect.dialog.substr(0, effect.dialog.find(':')))) continue;
+    // The import refuses to start while a tool window is open.
+    if (name == "Import1") continue;
+    SCOPED_TRACE(name);
+    ++rows;
+    closeToolWindows();
+    seedLog();
+    if (effect.setup) effect.setup(*form_);
+    form_->menuItem("iskDenku2")->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(openWindowClass().find("TForm7"), std::string::npos);
+    seen.clear();
+    cancel.start(20);
+    form_->menuItem(name)->trigger();
+    cancel.stop();
+    QApplication::processEvents();
+    // A dialog asked over a window of its own ("saveFileOver:TForm11:pdf")
+    // stands over that one.
+    std::string front = "TForm7";
+    if (effect.dialog.rfind("saveFileOver:", 0) == 0)
+      front = effect.dialog.substr(13, effect.dialog.find(':', 13) - 13);
+    EXPECT_EQ(seen, std::vector<std::string>{front});
+  }
+  EXPECT_GE(rows, 10);
 }
 
 // The priority items tick what the process runs at: a refused raise is

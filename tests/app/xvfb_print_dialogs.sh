@@ -4,8 +4,8 @@
 # top of the main window, so the PDF printer's file dialog and the message
 # of a file that cannot be written must stand above it, not underneath. Esc
 # in the dialog and OK in the message give the print window back; a file
-# the dialog names is written. The printer set-up of the main menu stands
-# above the print window too.
+# the dialog names is written. The printer set-up and the HTML export's file
+# dialog of the main menu stand above the print window too.
 #
 #   xvfb_print_dialogs.sh [path/to/vektrano] [folder for the screenshots]
 #
@@ -126,5 +126,24 @@ name=$(xdotool getwindowname "$SETUP")
 above "$SETUP" "$PRINT" || fail "the printer set-up lies under the print window"
 shot printer_setup
 echo "ok: the printer set-up stands above the print window"
+xdotool key --clearmodifiers Escape
+for _ in $(seq 1 50); do
+  [ "$(active)" = "$SETUP" ] || break
+  sleep 0.1
+done
+
+# "Export do HTML" (Alt+S, H) asks for its file over the print window too,
+# as every dialog of the main window's commands does.
+activate "$WID"
+sleep 0.3
+xdotool key --clearmodifiers alt+s
+sleep 0.3
+xdotool key --clearmodifiers h
+EXPORT=$(wait_other "$SETUP") || fail "\"Export do HTML\" brought up no dialog in front"
+above "$EXPORT" "$PRINT" || fail "the HTML export's file dialog lies under the print window"
+xprop -id "$EXPORT" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$PRINT")" ||
+  fail "the HTML export's file dialog does not belong to the print window"
+shot html_export
+echo "ok: the HTML export's file dialog stands above the print window"
 xdotool key --clearmodifiers Escape
 exit 0
