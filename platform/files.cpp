@@ -105,6 +105,11 @@ std::string readFailureReason(int code) {
   }
 }
 
+std::string unreadFileMessage(const std::string& path, const std::string& reason) {
+  if (reason == readFailureReason(ENOENT)) return "Soubor " + pathText(path) + " nebyl nalezen !";
+  return "Soubor " + pathText(path) + " nelze načíst :\r\n\r\n" + reason;
+}
+
 std::optional<std::string> readWholeFile(const std::string& path, std::string& error) {
   auto fail = [&error](int code) {
     error = readFailureReason(code);

@@ -42,6 +42,10 @@ std::optional<std::string> readWholeFile(const std::string& path);
 std::optional<std::string> readWholeFile(const std::string& path, std::string& error);
 // The Czech sentence for a read failing with the errno code.
 std::string readFailureReason(int code);
+// What to tell of a file that readWholeFile could not read, reason being its
+// error: "Soubor … nebyl nalezen !" only when the file is not there; a file
+// that stands but cannot be read is named with the reason.
+std::string unreadFileMessage(const std::string& path, const std::string& reason);
 
 // Writes data so that path holds either its previous content or the new one,
 // whatever happens: the data goes to a temporary file in the same folder,

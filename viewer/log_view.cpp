@@ -178,10 +178,11 @@ std::optional<LogView> nactidata(const std::string& path, std::string* error) {
   if (platform::fileExists(exp)) {
     view.descriptionFound = true;
     view.description.clear();
-    if (const auto text = platform::readWholeFile(exp))
+    std::string expReason;
+    if (const auto text = platform::readWholeFile(exp, expReason))
       view.description = expDescription(*text);
     else
-      platform::showMessage("Soubor " + platform::pathText(exp) + " nebyl nalezen !",
+      platform::showMessage(platform::unreadFileMessage(exp, expReason),
                             platform::MessageKind::Error);
   }
   return view;

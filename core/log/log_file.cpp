@@ -355,10 +355,10 @@ NacteniVysledek nactidataSoubor(LogDocument& log, const std::string& path,
                                 const TabulkaSynonym& synonyma) {
   if (log.busy) return {};
   // Open first: a log that cannot be read changes nothing at all.
-  const auto bytes = platform::readWholeFile(path);
+  std::string reason;
+  const auto bytes = platform::readWholeFile(path, reason);
   if (!bytes) {
-    platform::showMessage("Soubor " + platform::pathText(path) + " nebyl nalezen !",
-                          platform::MessageKind::Warning);
+    platform::showMessage(platform::unreadFileMessage(path, reason), platform::MessageKind::Warning);
     return {};
   }
   // A log another program wrote in UTF-8 is read converted; read as cp1250

@@ -74,7 +74,8 @@ struct NacteniVysledek {
 NacteniVysledek parseLog(const std::string& data, LogDocument& log);
 
 // `nactidata`: reads the file named by SaveFileName. When it cannot be read,
-// shows "Soubor " + path + " nebyl nalezen !" and changes nothing. A log in
+// shows "Soubor " + path + " nebyl nalezen !" (a file that stands: its name
+// and why it cannot be read) and changes nothing. A log in
 // UTF-8 (another program's) is read converted to cp1250 and the operator
 // told so once; one with characters cp1250 has no place for is refused with
 // a message, and when it is the log of SaveFileName that name is cleared,

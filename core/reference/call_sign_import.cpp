@@ -8,6 +8,7 @@
 #include "core/log/log_file.h"
 #include "core/reference/call_sign_list.h"
 #include "core/reference/town_database.h"
+#include "platform/cp1250.h"
 #include "platform/files.h"
 #include "platform/message.h"
 
@@ -112,11 +113,26 @@ bool CallSignImport::nactidata(const std::string& file, const std::string& chose
   if (mode == Mode::None) return false;
   // Read before anything changes: a file that cannot be read leaves both
   // tables and the moved-lines file as they were.
-  const std::optional<std::string> content = platform::readWholeFile(file);
+  std::string reason;
+  std::optional<std::string> content = platform::readWholeFile(file, reason);
   if (!content) {
-    platform::showMessage("Soubor " + platform::pathText(file) + " nebyl nalezen !",
-                          platform::MessageKind::Error);
+    platform::showMessage(platform::unreadFileMessage(file, reason), platform::MessageKind::Error);
     return false;
+  }
+  if (mode == Mode::Log) {
+    // A log another program wrote in UTF-8 is taken as the log reader takes
+    // it: converted, or refused when cp1250 lacks some of its characters
+    // (read as cp1250 its call signs would go into the list garbled).
+    platform::DetectedText text = platform::detectTextEncoding(*content);
+    if (text.encoding == platform::TextEncoding::Utf8Beyond) {
+      platform::showMessage("Deník " + platform::pathText(file) +
+                                " je zapsán v kódování UTF-8 a na řádku " + std::to_string(text.line) +
+                                " obsahuje znaky, které kód 1250 nemá.\r\n\r\n"
+                                "Volačky z něj nebyly načteny, aby se tyto znaky neztratily.",
+                            platform::MessageKind::Warning);
+      return false;
+    }
+    if (text.encoding == platform::TextEncoding::Utf8) content = std::move(text.cp1250);
   }
 
   const std::string moved = movedLinesPathOf(file);

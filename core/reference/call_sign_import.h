@@ -47,8 +47,11 @@ class CallSignImport {
   // the file confirms (a log: chosenDate; a list: its date). A log's first
   // line is its header; every line of a list is a station. Asks first about
   // a moved-lines file from an earlier import. A file that cannot be read
-  // shows "Soubor " + file + " nebyl nalezen !" and changes nothing; a file
-  // of another kind changes nothing either. progress is told the lines read.
+  // shows "Soubor " + file + " nebyl nalezen !" (one that stands: its name
+  // and why it cannot be read) and changes nothing; a file of another kind
+  // changes nothing either. A log in UTF-8 is read converted to cp1250, or
+  // refused with a message, changing nothing, when cp1250 lacks some of its
+  // characters. progress is told the lines read.
   bool nactidata(const std::string& file, const std::string& chosenDate,
                  const std::function<void(int lines)>& progress = {});
   bool loaded() const { return mode_ != Mode::None; }

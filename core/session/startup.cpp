@@ -10,6 +10,7 @@
 #include "core/session/colour_schemes.h"
 #include "core/session/option_commands.h"
 #include "core/search/clock.h"
+#include "platform/cp1250.h"
 #include "platform/files.h"
 #include "platform/message.h"
 #include "platform/paths.h"
@@ -116,13 +117,15 @@ std::string absoluteArgument(const std::string& arg) {
 
 // The contacts of a log file as its lines stand (no sort, no recalculation),
 // empty when there is no such file; nothing when it stands but cannot be
-// read.
+// read. A UTF-8 log is taken converted, as the log reader loads it: the
+// backup written after it holds the converted text.
 std::optional<Grid> contactsOf(const std::string& path) {
   LogDocument doc;
   if (path.empty() || !platform::fileExists(path)) return doc.Denik;
   const std::optional<std::string> data = platform::readWholeFile(path);
   if (!data) return std::nullopt;
-  parseLog(*data, doc);
+  const platform::DetectedText text = platform::detectTextEncoding(*data);
+  parseLog(text.encoding == platform::TextEncoding::Utf8 ? text.cp1250 : *data, doc);
   return doc.Denik;
 }
 

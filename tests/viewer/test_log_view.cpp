@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/message.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/temp_dir.h"
 #include "viewer/log_view.h"
 #include "tests/support/message_recorder.h"
@@ -145,6 +148,23 @@ TEST(PalomirLog, OldDescriptionFileOverHeader) {
     ASSERT_TRUE(v);
     EXPECT_EQ(v->description, std::vector<std::string>{"Exp       : Jiná"});
   }
+}
+
+// An old description file that stands but cannot be read is named with the
+// reason, not as missing; the log itself is shown.
+TEST(PalomirLog, UnreadableDescriptionFileIsNotCalledMissing) {
+  Recorder rec;
+  test::TempDir dir;
+  test::FileFaults faults;
+  const std::string log = dir.file("den.qvl");
+  ASSERT_TRUE(platform::writeFileAtomic(log, kTitles + "\r\nJO70GQ;1;a;b;Petr;c;JO80GQ;;;\r\n"));
+  ASSERT_TRUE(platform::writeFileAtomic(dir.file("den.exp"), "Jiná\r\n"));
+  faults.fail(platform::FileStep::Open, EACCES, ".exp");
+  const auto v = nactidata(log);
+  ASSERT_TRUE(v);
+  EXPECT_EQ(v->contacts, 1);
+  EXPECT_EQ(rec.texts, std::vector<std::string>{"Soubor " + dir.file("den.exp") +
+                                                " nelze načíst :\r\n\r\nK přečtení souboru chybí oprávnění."});
 }
 
 // A log in UTF-8 shows as the same log in cp1250 would; one with characters

@@ -106,6 +106,22 @@ TEST_F(ImportWindowTest, KeysMoveAndDropTheStationsAndClosingSavesBothLists) {
   EXPECT_EQ(reindexed_, (std::vector<IndexKind>{IndexKind::Vol, IndexKind::Lok}));
 }
 
+// A log another program wrote in UTF-8: the grid shows its call signs as
+// written, not the UTF-8 bytes read as cp1250.
+TEST_F(ImportWindowTest, AUtf8LogShowsItsCallSignsAsWritten) {
+  const std::string utf8 = dir_.file("utf8.qvl");
+  ASSERT_TRUE(platform::writeFileAtomic(
+      utf8, platform::cp1250ToUtf8("JO70GQ;Expedice;;;;;;;;\r\nJO70GQ;1;10:00;59;OK1ŽÁK Šárka;59;"
+                                   "JO70GQ;0;;\r\n")));
+  chosen_ = utf8;
+  TForm6* w = open();
+  QTest::mouseClick(w->findChild<QPushButton*>("BitBtn3"), Qt::LeftButton);
+  const QAbstractItemModel* m = w->StringGrid1()->model();
+  EXPECT_EQ(m->data(m->index(0, 1)).toString(), platform::toQString("OK1ŽÁK Šárka"));
+  answer_ = platform::Answer::No;
+  EXPECT_TRUE(w->close());
+}
+
 // Nothing can be edited before a file is chosen: the closing questions
 // come only once one was loaded.
 TEST_F(ImportWindowTest, TheGridsAppearOnlyOnceAFileIsLoaded) {

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 
 #include "core/log/log_statistics.h"
 #include "platform/files.h"
 #include "platform/message.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/message_recorder.h"
 
@@ -292,23 +294,47 @@ TEST(LogReader, OldLogWithoutDescriptionAsksForIt) {
   EXPECT_EQ(log.Denik.cell(1, kColVolacka), "Karel");
 }
 
-TEST(LogReader, FileThatCannotBeOpenedChangesNothing) {
-  TempDir dir;
-  Recorder rec;
-  LogDocument log;
-  log.Denik.appendRow(contact("1", "Petr", "JO80GQ", "141"));
-  log.PopisExpedice[0] = "Sněžka";
-  log.doplndatum = true;
-  log.SaveFileName = dir.file("neni.qvl");
-  const LogDocument before = log;
-  TabulkaSynonym syn;
-  EXPECT_FALSE(nactidata(log, syn).ok);
-  ASSERT_EQ(rec.texts.size(), 1u);
-  EXPECT_EQ(rec.texts[0], "Soubor " + dir.file("neni.qvl") + " nebyl nalezen !");
-  EXPECT_EQ(log.Denik.rows(), before.Denik.rows());
-  EXPECT_EQ(log.PopisExpedice, before.PopisExpedice);
-  EXPECT_TRUE(log.doplndatum);
-  EXPECT_TRUE(log.nacteno);
+// A log that is not there is "not found"; one that stands but cannot be
+// read is named with the reason. Either way nothing changes.
+TEST(LogReader, FileThatCannotBeReadIsToldAsItIsAndChangesNothing) {
+  enum class Stands { Nothing, Folder, Log };
+  struct Case {
+    const char* what;
+    Stands stands;
+    platform::FileStep step;  // made to fail with err (0: none)
+    int err;
+    std::string message;      // after "Soubor <path>"
+  } cases[] = {
+      {"missing", Stands::Nothing, platform::FileStep::Open, 0, " nebyl nalezen !"},
+      {"a folder", Stands::Folder, platform::FileStep::Open, 0,
+       " nelze načíst :\r\n\r\nJe to složka, ne soubor."},
+      {"no permission", Stands::Log, platform::FileStep::Open, EACCES,
+       " nelze načíst :\r\n\r\nK přečtení souboru chybí oprávnění."},
+      {"read error", Stands::Log, platform::FileStep::Read, EIO,
+       " nelze načíst :\r\n\r\nSoubor se nepodařilo přečíst celý."},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    Recorder rec;
+    test::FileFaults faults;
+    const std::string path = dir.file("denik.qvl");
+    if (c.stands == Stands::Folder) std::filesystem::create_directory(path);
+    if (c.stands == Stands::Log) writeFile(path, "JO70GQ;" + kTitles + "\r\n");
+    if (c.err) faults.fail(c.step, c.err, path);
+    LogDocument log;
+    log.Denik.appendRow(contact("1", "Petr", "JO80GQ", "141"));
+    log.PopisExpedice[0] = "Sněžka";
+    log.doplndatum = true;
+    log.SaveFileName = path;
+    const LogDocument before = log;
+    TabulkaSynonym syn;
+    EXPECT_FALSE(nactidata(log, syn).ok) << c.what;
+    EXPECT_EQ(rec.texts, std::vector<std::string>{"Soubor " + path + c.message}) << c.what;
+    EXPECT_EQ(log.Denik.rows(), before.Denik.rows()) << c.what;
+    EXPECT_EQ(log.PopisExpedice, before.PopisExpedice) << c.what;
+    EXPECT_TRUE(log.doplndatum) << c.what;
+    EXPECT_TRUE(log.nacteno) << c.what;
+  }
 }
 
 TEST(LogReader, EmptyFileGivesAnEmptyLog) {

@@ -202,5 +202,32 @@ TEST(LogFaults, FullDiskKeepsThePreviousLog) {
   if (mounted) ::umount(folder.c_str());
 }
 
+// A log of root's with mode 000, opened by an ordinary user: the log stands,
+// so the message names it with the reason, never as "not found".
+TEST(LogFaults, LogWithoutReadPermissionIsNotCalledMissing) {
+  TempDir dir;
+  const std::string qvl = dir.file("denik.qvl");
+  ASSERT_TRUE(platform::writeFileAtomic(qvl, expectedLog(2)));
+  ::chmod(dir.path().c_str(), 0755);
+  ::chmod(qvl.c_str(), 0);
+  inChild([&] {
+    if (::geteuid() == 0 && ::setuid(65534) != 0) return 20;
+    std::vector<std::string> texts;
+    platform::setMessageHandler([&](const platform::Message& m) {
+      texts.push_back(m.text);
+      return m.defaultAnswer;
+    });
+    LogDocument log;
+    log.SaveFileName = qvl;
+    TabulkaSynonym syn;
+    if (nactidata(log, syn).ok) return 21;
+    const std::vector<std::string> expected{
+        "Soubor " + qvl + " nelze načíst :\r\n\r\nK přečtení souboru chybí oprávnění."};
+    return texts == expected ? 0 : 22;
+  });
+  ::chmod(qvl.c_str(), 0644);
+  EXPECT_EQ(completeContacts(qvl), 2);
+}
+
 }  // namespace
 }  // namespace vektrano

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
 #include "core/reference/call_sign_list.h"
+#include "platform/cp1250.h"
 #include "platform/files.h"
 #include "platform/message.h"
 #include "tests/support/file_faults.h"
@@ -200,8 +202,52 @@ TEST_F(Import, AFileThatCannotBeReadChangesNothing) {
   EXPECT_EQ(im.importRows().grid().rows(), imported);
   EXPECT_EQ(im.list().grid().rows(), list);
   EXPECT_EQ(im.file(), log);
+  // A log that stands but cannot be read is not "not found".
+  ASSERT_TRUE(platform::writeFileAtomic(dir.file("zamceny.qvl"), kLog));
+  {
+    test::FileFaults faults;
+    faults.fail(platform::FileStep::Open, EACCES, "zamceny.qvl");
+    texts.clear();
+    EXPECT_FALSE(im.nactidata(dir.file("zamceny.qvl"), "1.1.2027"));
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"Soubor " + dir.file("zamceny.qvl") +
+                                             " nelze načíst :\r\n\r\nK přečtení souboru chybí "
+                                             "oprávnění."}));
+  EXPECT_EQ(im.importRows().grid().rows(), imported);
+  EXPECT_EQ(im.file(), log);
   EXPECT_FALSE(im.nactidata(dir.file("obrazek.jpg"), "1.1.2027"));
   EXPECT_EQ(im.importRows().grid().rows(), imported);
+}
+
+// A log another program wrote in UTF-8 gives the stations the same log in
+// cp1250 gives; one with characters cp1250 lacks is refused, changing nothing.
+TEST_F(Import, AUtf8LogIsReadConvertedOrRefused) {
+  const std::string czech = std::string(kLog) + "JO70GQ;6;10:25;59;OK1ŽÁK Šárka;59;JO70PO;30;;\r\n";
+  ASSERT_TRUE(platform::writeFileAtomic(dir.file("cp1250.qvl"), czech));
+  ASSERT_TRUE(platform::writeFileAtomic(dir.file("utf8.qvl"), platform::cp1250ToUtf8(czech)));
+  ASSERT_TRUE(im.nactidata(dir.file("cp1250.qvl"), "24.6.2026"));
+  const Rows fromCp1250 = im.importRows().grid().rows();
+  EXPECT_EQ(std::count(fromCp1250.begin(), fromCp1250.end(), Grid::Row{"JO70PO", "OK1ŽÁK Šárka"}), 1);
+
+  CallSignImport utf8{dir.file("vektrano.pvk"), dir.file("vektrano.zr4")};
+  utf8.readLists();
+  texts.clear();
+  ASSERT_TRUE(utf8.nactidata(dir.file("utf8.qvl"), "24.6.2026"));
+  EXPECT_EQ(utf8.importRows().grid().rows(), fromCp1250);
+
+  // "Ж" (Cyrillic) on the third line.
+  ASSERT_TRUE(platform::writeFileAtomic(
+      dir.file("azbuka.qvl"), "JO70GQ;Expedice;;;;;;;;\r\n"
+                              "JO70GQ;1;10:00;59;OK1NEW;59;JO70GQ;0;;\r\n"
+                              "JO70GQ;2;10:05;59;OK2\xD0\x96;59;JO70PO;30;;\r\n"));
+  texts.clear();
+  EXPECT_FALSE(utf8.nactidata(dir.file("azbuka.qvl"), "1.1.2027"));
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find(dir.file("azbuka.qvl")), std::string::npos);
+  EXPECT_NE(texts[0].find("UTF-8 a na řádku 3"), std::string::npos) << texts[0];
+  EXPECT_EQ(utf8.importRows().grid().rows(), fromCp1250);
+  EXPECT_EQ(utf8.file(), dir.file("utf8.qvl"));
+  EXPECT_FALSE(platform::fileExists(dir.file("azbuka.del")));
 }
 
 // The call-sign list could not be read when the import began: saving it

@@ -23,6 +23,7 @@
 #include "core/log/log_file.h"
 #include "core/reference/indexes.h"
 #include "core/session/colour_schemes.h"
+#include "platform/cp1250.h"
 #include "platform/files.h"
 #include "platform/message.h"
 #include "platform/paths.h"
@@ -544,6 +545,40 @@ TEST_F(StartupTest, Recovery) {
     } else {
       EXPECT_TRUE(rec.texts.empty());
     }
+  }
+}
+
+// A log another program wrote in UTF-8 is read converted, and the backup
+// written after it holds the converted text: it is compared with the log as
+// read, so it is recognised as the log's own and no copy is made.
+TEST_F(StartupTest, RecoveryComparesAUtf8LogAsItIsRead) {
+  using V = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    V inBackup;
+    Obnova obnova;
+  } cases[] = {
+      {"backup equal", {"Šárka", "Žďárský"}, Obnova::DenikUplny},
+      {"backup longer", {"Šárka", "Žďárský", "Jana"}, Obnova::ZeZalohy},
+  };
+  provideRequired();
+  const std::string logPath = data() + "/denik.qvl";
+  const std::string backup = home() + "/zaloha.qvl";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& f : safetyCopies(data())) fs::remove(f);
+    storeSettings(logPath);
+    writeLog(logPath, {"Šárka", "Žďárský"});
+    put(logPath, platform::cp1250ToUtf8(*readWholeFile(logPath)));
+    writeLog(backup, c.inBackup);
+    rec.texts.clear();
+    log = LogDocument();
+
+    const StartupResult r = run();
+    EXPECT_EQ(r.obnova, c.obnova);
+    EXPECT_TRUE(safetyCopies(data()).empty());
+    EXPECT_EQ(callsIn(log), c.inBackup);
+    EXPECT_EQ(log.SaveFileName, logPath);
   }
 }
 
