@@ -16,7 +16,7 @@ namespace vektrano::preview {
 struct TPvRichRun {
   std::string text;  // cp1250, no line breaks
   TFontStyles style = 0;
-  std::string font;      // empty: the document's default font
+  std::string font{};    // empty: the document's default font
   int size = 0;          // half-points; 0: the default size
   TColor color = clDefault;  // clDefault: the automatic colour
   friend bool operator==(const TPvRichRun&, const TPvRichRun&) = default;

@@ -22,9 +22,9 @@ namespace vektrano {
 // What the window reads of the main window.
 struct Form10Hooks {
   LogDocument* log = nullptr;                // the open log; outlives the window
-  std::function<std::string()> dataFolder;  // UlozisteDat
-  std::function<bool()> vychoziBod;         // "Výchozí bod expedice uvádět"
-  QPointer<QLineEdit> vstup;                 // the entry line
+  std::function<std::string()> dataFolder{};  // UlozisteDat
+  std::function<bool()> vychoziBod{};       // "Výchozí bod expedice uvádět"
+  QPointer<QLineEdit> vstup{};               // the entry line
 };
 
 // The contact map window.

@@ -31,10 +31,10 @@ class SmeryTabulka : public QTableWidget {
 struct Form20Hooks {
   std::string soubor;  // the direction list (".hb9" beside the program)
   std::string obrys;   // the outline (".v4m" beside the program)
-  std::function<std::string()> dataFolder;  // UlozisteDat
+  std::function<std::string()> dataFolder{};  // UlozisteDat
   // A click on the map: the main window puts the locator into its entry
   // line, the caret at the end, all look-ups due again, and a Space typed.
-  std::function<void(const std::string& locator)> predejDoVstupu;
+  std::function<void(const std::string& locator)> predejDoVstupu{};
 };
 
 // The direction-finding window.

@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "tests/support/wait_until.h"
+
 namespace vektrano {
 namespace {
 
@@ -70,7 +72,8 @@ TEST_F(FocusKeeperTest, KeysTypedDuringTheCommandFollowTheLineBack) {
     EXPECT_EQ(line_->cursorPosition(), 3) << c.what;
     EXPECT_EQ(line_->selectedText(), QStringLiteral("57 ")) << c.what;
     // From the event loop, over the selection as the operator left it.
-    QTest::qWaitFor([this] { return line_->text() != QStringLiteral("59 57 ok1abc"); }, 1000);
+    EXPECT_TRUE(test::waitUntil([this] { return line_->text() != QStringLiteral("59 57 ok1abc"); }, 1000))
+        << c.what << ": the keys typed meanwhile never arrived";
     EXPECT_EQ(line_->text(), QStringLiteral("59 xyok1abc")) << c.what;
     EXPECT_EQ(line_->cursorPosition(), 5) << c.what;
     EXPECT_TRUE(note_->toPlainText().isEmpty()) << c.what;
@@ -98,7 +101,8 @@ TEST_F(FocusKeeperTest, KeysOfBackToBackCommandsKeepTheirOrder) {
     QTest::keyClicks(focus(), QStringLiteral("70"));
     line_->setEnabled(true);
   }
-  QTest::qWaitFor([this] { return line_->text().size() >= 17; }, 1000);
+  EXPECT_TRUE(test::waitUntil([this] { return line_->text().size() >= 17; }, 1000))
+      << "the keys typed meanwhile never arrived";
   EXPECT_EQ(line_->text(), QStringLiteral("59 57 ok1abc jo70"));
   EXPECT_EQ(other.text(), QStringLiteral("q"));
   QTest::keyClick(focus(), 'p');

@@ -28,6 +28,7 @@
 #include "platform/paths.h"
 #include "windows/base/grid_table_model.h"
 #include "tests/support/program_folder_test.h"
+#include "tests/support/wait_until.h"
 
 namespace vektrano {
 namespace {
@@ -213,7 +214,7 @@ TEST_F(Form1EditTest, TheGridIsCorrectedFromTheKeyboard) {
   editor->selectAll();
   QTest::keyClicks(editor, QStringLiteral("ok2new"));
   key(Qt::Key_Return);
-  QTRY_COMPARE(focus(), static_cast<QWidget*>(grid));
+  EXPECT_TRUE(test::waitUntil([&] { return focus() == grid; })) << "Enter did not give the focus back to the grid";
   key(Qt::Key_Escape);
   EXPECT_EQ(focus(), form.vstup);
   EXPECT_FALSE(form.editingDenik());
@@ -237,7 +238,7 @@ TEST_F(Form1EditTest, TheGridIsCorrectedFromTheKeyboard) {
   // The pop-up from the keyboard acts on the current row.
   intoGrid();
   key(Qt::Key_Home, Qt::ControlModifier);  // the first row
-  QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5));
+  QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), grid->mapToGlobal(QPoint(5, 5)));
   QApplication::sendEvent(grid, &menuKey);
   EXPECT_EQ(form.selectedRow(), 1);
   form.menuItem("Odstranittentodekzdenku1")->trigger();

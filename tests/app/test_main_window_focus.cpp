@@ -36,6 +36,7 @@
 #include "platform/gui/key_holder.h"
 #include "platform/message.h"
 #include "platform/paths.h"
+#include "tests/support/wait_until.h"
 #include "tests/support/program_folder_test.h"
 #include "windows/base/tool_window.h"
 #include "windows/expedition_description_window.h"
@@ -75,7 +76,8 @@ class FocusTest : public test::ProgramFolderTest {
     // that the showing starts.
     if (onShow) QTimer::singleShot(0, form_.get(), onShow);
     form_->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), form_.get());
+    ASSERT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == form_.get(); }))
+        << "the main window did not become active";
     form_->log().lokportable = "JO70GQ";
     // A named log: the description window has no reason to open.
     form_->log().SaveFileName = home() + "/denik.qvl";
@@ -235,7 +237,8 @@ TEST_F(FocusTest, AContactTypedDuringARebuildIsStoredAfterIt) {
     });
     form_->menuItem(item)->trigger();
     EXPECT_TRUE(busy) << item;
-    QTest::qWaitFor([&] { return form_->log().contactCount() > before; }, 5000);
+    EXPECT_TRUE(test::waitUntil([&] { return form_->log().contactCount() > before; }))
+        << item << ": the contact typed during the rebuild was not stored";
     ASSERT_EQ(form_->log().contactCount(), before + 1) << item;
     const std::vector<std::string> stored = lastStored();
     ASSERT_EQ(stored.size(), 3u);
@@ -353,7 +356,8 @@ TEST_F(FocusTest, TheMidnightRebuildGivesTheLineBack) {
     // The rebuild reports in panel 2.
     form_->StatusBar1[2]->setText(QStringLiteral("-"));
     const QString report = toQString(pamet ? "Načteno : " : "Počty souborů");
-    QTRY_VERIFY_WITH_TIMEOUT(form_->StatusBar1[2]->text().startsWith(report), 3000);
+    EXPECT_TRUE(test::waitUntil([&] { return form_->StatusBar1[2]->text().startsWith(report); }, 3000))
+        << what << ": panel 2 shows " << form_->StatusBar1[2]->text().toStdString();
     form_->setClock([] { return platform::now(); });
     expectLineKept(what);
     finishContact();
@@ -396,13 +400,16 @@ TEST_F(FocusTest, AnUnnamedLogOffersItsDescriptionOnce) {
   // The description put aside with Esc; the desktop gives the main window back.
   auto putAside = [this] {
     ASSERT_TRUE(Form11);
-    QTRY_COMPARE(QApplication::activeWindow(), Form11.data());
-    QTRY_VERIFY(focus() && focus()->window() == Form11);
+    ASSERT_TRUE(test::waitUntil([] { return QApplication::activeWindow() == Form11.data(); }))
+        << "the description window did not become active";
+    ASSERT_TRUE(test::waitUntil([this] { return focus() && focus()->window() == Form11; }))
+        << "the focus is not in the description window";
     key(Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(Form11);
     form_->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), form_.get());
+    ASSERT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == form_.get(); }))
+        << "the main window did not become active again";
   };
   form_->log().SaveFileName.clear();
   startContact();
@@ -477,7 +484,9 @@ TEST_F(FocusTest, AltChordsTypeNothingIntoTheLine) {
     typed("59 57 ok1x jo70po");
     const QString before = form_->vstup->text();
     key(chord, Qt::AltModifier);
-    if (chord == Qt::Key_N) EXPECT_TRUE(nastaveni->isVisible());
+    if (chord == Qt::Key_N) {
+      EXPECT_TRUE(nastaveni->isVisible());
+    }
     // Esc closes the menu, a second one leaves the menu bar.
     for (int i = 0; i < 2 && focus() != form_->vstup; ++i) {
       QWidget* to = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : focus();
@@ -505,7 +514,8 @@ TEST_F(FocusTest, TheMapsShortcutsKeepTheLocatorOfTheContact) {
   startContact();
   key(Qt::Key_F12);
   ASSERT_TRUE(Form13);
-  QTRY_COMPARE(QApplication::activeWindow(), Form13.data());
+  ASSERT_TRUE(test::waitUntil([] { return QApplication::activeWindow() == Form13.data(); }))
+      << "the map window did not become active";
   EXPECT_EQ(focus(), Form13->obrazek());
   typed("ok");  // typed on by habit: no locator changes
   key(Qt::Key_C, Qt::AltModifier);
@@ -517,7 +527,8 @@ TEST_F(FocusTest, TheMapsShortcutsKeepTheLocatorOfTheContact) {
   key(Qt::Key_Return);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_FALSE(Form13);
-  QTRY_COMPARE(QApplication::activeWindow(), form_.get());
+  ASSERT_TRUE(test::waitUntil([this] { return QApplication::activeWindow() == form_.get(); }))
+      << "the main window did not become active again";
   EXPECT_EQ(focus(), form_->vstup);
   EXPECT_EQ(form_->vstup->text(), line_);
   finishContact();

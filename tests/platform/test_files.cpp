@@ -97,7 +97,9 @@ TEST(FilePaths, PathsAreTheFileSystemsBytesAndBecomeTextOnlyToBeShownOrKept) {
     EXPECT_EQ(fromFsPath(fsPath(path)), path);
     EXPECT_EQ(pathText(c.name), c.shown);
     EXPECT_EQ(storedPath(c.name), c.kept);
-    if (c.kept) EXPECT_EQ(pathFromText(*c.kept), c.name);
+    if (c.kept) {
+      EXPECT_EQ(pathFromText(*c.kept), c.name);
+    }
     EXPECT_EQ(pathFromQString(pathToQString(c.name)) == c.name, c.what != std::string("no UTF-8"));
   }
   EXPECT_EQ(pathToQString("\xCE\xA9mega"), QString(QChar(0x03A9)) + QStringLiteral("mega"));

@@ -110,7 +110,9 @@ TEST_F(GridPrint, PaginatesALogWithTheTitleRowOnEveryPage) {
     EXPECT_NEAR(double(cells[0].rect.Left), 40.0 / 96, 1e-12);
     for (const auto& c : cells) EXPECT_LE(c.rect.Bottom, bottom + 1e-12);
     for (const auto& c : cells)
-      if (c.text.rfind("OK", 0) == 0) EXPECT_EQ(c.text, "OK" + std::to_string(next++) + "ŽÁK");
+      if (c.text.rfind("OK", 0) == 0) {
+        EXPECT_EQ(c.text, "OK" + std::to_string(next++) + "ŽÁK");
+      }
     EXPECT_EQ(bordersOn(*list.Items(p)), 1);
   }
   EXPECT_EQ(next, 201);  // every contact once, in order

@@ -20,6 +20,7 @@
 #include "platform/message.h"
 #include "platform/paths.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
 namespace vektrano {
 namespace {
@@ -177,7 +178,8 @@ TEST_F(ArchiveWindowTest, TheClosingBoxOfASearchWaitsForTheTypingElsewhere) {
   QTest::qWait(600);
   EXPECT_TRUE(messages_.empty()) << "shown over a line still being typed";
   line.clear();
-  QTest::qWaitFor([this] { return !messages_.empty(); }, 2000);
+  EXPECT_TRUE(test::waitUntil([this] { return !messages_.empty(); }, 2000))
+      << "no box once the other line was cleared";
   EXPECT_EQ(messages_, std::vector<std::string>{"Celkem nalezeno : 2 položek"});
   platform::setUnaskedBoxCheck({});
   platform::setKeyboardIdleMs(2000);

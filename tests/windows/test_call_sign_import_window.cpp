@@ -178,7 +178,9 @@ TEST_F(ImportWindowTest, AnEmptyListGetsNoEmptyRecord) {
     SCOPED_TRACE(c.note);
     std::filesystem::remove(platform::fsPath(files_.pvk));
     std::filesystem::remove(platform::fsPath(dir_.file("Expedice.del")));
-    if (c.fileThere) ASSERT_TRUE(platform::writeFileAtomic(files_.pvk, ""));
+    if (c.fileThere) {
+      ASSERT_TRUE(platform::writeFileAtomic(files_.pvk, ""));
+    }
     TForm6* w = open();
     QTest::mouseClick(w->findChild<QPushButton*>("BitBtn3"), Qt::LeftButton);
     if (c.move) {

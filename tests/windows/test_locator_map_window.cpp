@@ -235,7 +235,9 @@ TEST_F(LocatorMapWindow, AltChordsNeverTypeIntoTheLocatorBox) {
     EXPECT_EQ(edit(w), "JO70GQ") << c.key;
     EXPECT_EQ(w->pisLokator()->isChecked(), expected) << c.key;
     // Alt+C leaves the focus in the locator box.
-    if (c.key == Qt::Key_C) EXPECT_EQ(QApplication::focusWidget(), w->edit());
+    if (c.key == Qt::Key_C) {
+      EXPECT_EQ(QApplication::focusWidget(), w->edit());
+    }
   }
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   closed();

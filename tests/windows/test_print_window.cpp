@@ -35,9 +35,6 @@ namespace {
 using platform::toQString;
 using namespace preview;
 
-// UTF-8 of a cp1250 text, as pdftotext writes it.
-std::string utf8(const std::string& cp1250) { return toQString(cp1250).toStdString(); }
-
 std::string callSign(int i) { return "OK" + std::to_string(1 + i % 9) + "Z" + std::to_string(1000 + i); }
 
 // A log of n contacts laid out as the main window shows it; with the

@@ -20,6 +20,7 @@
 
 #include "platform/cp1250.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 #include "tests/transfer/update_fixtures.h"
 #include "windows/folder_picker_window.h"
 #include "windows/update_zip_commands.h"
@@ -134,7 +135,7 @@ TEST_F(UpdateWindow, CheckToggleAndDownloadThroughTheControls) {
   EXPECT_FALSE(platform::fileExists(prog + "/vektrano.pvk"));
   EXPECT_EQ(readFile(prog + "/vektrano.upq"), "vektrano.pvk\r\n");
   EXPECT_EQ(calls, (std::vector<std::string>{"datum", "ReIndexace", "locIDX"}));
-  QTRY_VERIFY(!window);  // closed and freed
+  EXPECT_TRUE(test::waitUntil([&] { return !window; })) << "the window was not closed and freed";
 }
 
 // A server that drips (Content-Length 100,000, a byte every 100 ms): closing
@@ -168,7 +169,7 @@ TEST_F(UpdateWindow, ClosingOrPrerusitStopsADripAtOnce) {
     EXPECT_EQ(readFile(prog + "/vektrano.upc"), "x;x;x;x;x\r\n");
     EXPECT_EQ(readFile(prog + "/vektrano.upq"), ";seznam zakázaných souborů pro update\r\n");
     if (closeWindow) {
-      QTRY_VERIFY(!window);
+      EXPECT_TRUE(test::waitUntil([&] { return !window; })) << "the window was not closed and freed";
       EXPECT_TRUE(messages.texts.empty());  // the operator closed it: nothing to tell
     } else {
       ASSERT_TRUE(window);
@@ -178,7 +179,7 @@ TEST_F(UpdateWindow, ClosingOrPrerusitStopsADripAtOnce) {
       EXPECT_FALSE(w->ButtonPrerusit()->isVisible());
       EXPECT_EQ(fromQString(w->Button1()->text()), "Proveď stažení nových souborů v počtu : 1");
       w->close();
-      QTRY_VERIFY(!window);
+      EXPECT_TRUE(test::waitUntil([&] { return !window; })) << "the window was not closed and freed";
     }
   }
 }

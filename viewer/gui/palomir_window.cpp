@@ -93,8 +93,6 @@ std::filesystem::path programFsPath() {
   return std::filesystem::path(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
 }
 
-std::string programPath() { return platform::fromFsPath(programFsPath()); }
-
 std::string folderOf(const std::string& path) {
   const auto sep = path.find_last_of("/\\");
   if (sep == std::string::npos) return {};
