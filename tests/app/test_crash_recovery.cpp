@@ -15,6 +15,7 @@
 
 #include "core/base/geometry.h"
 #include "platform/files.h"
+#include "tests/support/started_program.h"
 #include "tests/support/temp_dir.h"
 
 namespace vektrano {
@@ -40,36 +41,10 @@ bool eventually(const std::function<bool()>& condition, int ms) {
 }
 
 // The built program, started offscreen; killed with SIGKILL when it ends.
-class Started {
+class Started : public test::StartedProgram {
  public:
-  Started(const QStringList& args, const QProcessEnvironment& env) {
-    process_.setProcessEnvironment(env);
-    process_.start(QStringLiteral(VEKTRANO_BIN_DIR "/vektrano"), args);
-  }
-  ~Started() { kill(); }
-  void kill() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.kill();
-    process_.waitForFinished(5000);
-  }
-  // Waits until text has been written count times.
-  bool waitFor(const QByteArray& text, int count, int ms) {
-    QDeadlineTimer deadline(ms);
-    for (;;) {
-      err_ += process_.readAllStandardError();
-      if (err_.count(text) >= count) return true;
-      if (deadline.hasExpired() || process_.state() == QProcess::NotRunning) return false;
-      process_.waitForReadyRead(100);
-    }
-  }
-  std::string err() {
-    err_ += process_.readAllStandardError();
-    return err_.toStdString();
-  }
-
- private:
-  QProcess process_;
-  QByteArray err_;
+  Started(const QStringList& args, const QProcessEnvironment& env)
+      : StartedProgram(QStringLiteral(VEKTRANO_BIN_DIR "/vektrano"), args, env) {}
 };
 
 TEST(CrashRecovery, AKillBeforeTheFirstCloseBringsBackTheOpenLog) {

@@ -23,6 +23,7 @@
 
 #include "platform/cp1250.h"
 #include "platform/files.h"
+#include "tests/support/started_program.h"
 #include "tests/support/temp_dir.h"
 #include "viewer/association.h"
 
@@ -117,35 +118,10 @@ Outcome install(const std::string& destdir, const std::string& prefix, const fs:
 }
 
 // One started program; always killed and reaped at the end.
-class Started {
+class Started : public test::StartedProgram {
  public:
-  Started(const fs::path& program, const QStringList& args, const QProcessEnvironment& env) {
-    process_.setProcessEnvironment(env);
-    process_.start(q(program.string()), args);
-  }
-  ~Started() {
-    if (process_.state() != QProcess::NotRunning) {
-      process_.kill();
-      process_.waitForFinished(5000);
-    }
-  }
-  bool waitForLine(const QByteArray& text, int ms) {
-    QDeadlineTimer deadline(ms);
-    for (;;) {
-      err_ += process_.readAllStandardError();
-      if (err_.contains(text)) return true;
-      if (deadline.hasExpired() || process_.state() == QProcess::NotRunning) return false;
-      process_.waitForReadyRead(100);
-    }
-  }
-  std::string err() {
-    err_ += process_.readAllStandardError();
-    return err_.toStdString();
-  }
-
- private:
-  QProcess process_;
-  QByteArray err_;
+  Started(const fs::path& program, const QStringList& args, const QProcessEnvironment& env)
+      : StartedProgram(q(program.string()), args, env) {}
 };
 
 bool eventually(const std::function<bool()>& condition, int ms) {
