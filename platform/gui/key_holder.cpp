@@ -4,6 +4,8 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenuBar>
 #include <QTimer>
 
 namespace vektrano::platform {
@@ -92,7 +94,11 @@ void KeyHolder::release() {
   while (!held_.empty() && depth_ == 0) {
     std::unique_ptr<QKeyEvent> key = std::move(held_.front());
     held_.pop_front();
-    QWidget* to = window_ ? window_->focusWidget() : nullptr;
+    // A menu opened by a key handed on takes the keys after it, as it
+    // would have taken them typed later.
+    QWidget* to = QApplication::activePopupWidget();
+    if (!to && opensMenu(*key)) continue;
+    if (!to) to = window_ ? window_->focusWidget() : nullptr;
     if (!to) to = window_;
     if (!to) continue;
     handingOn_ = key.get();
@@ -102,6 +108,26 @@ void KeyHolder::release() {
   if (depth_ > 0) return;
   releasing_ = false;
   stopHolding();
+}
+
+// A key handed on never passes the shortcuts, so a menu letter (Alt and the
+// letter of a menu of the window's menu bar) opens its menu here.
+bool KeyHolder::opensMenu(const QKeyEvent& key) {
+  if (key.type() != QEvent::KeyPress || !window_) return false;
+  const Qt::KeyboardModifiers mods =
+      key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (mods != Qt::AltModifier) return false;
+  const QKeySequence chord(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(key.key())));
+  for (QMenuBar* bar : window_->findChildren<QMenuBar*>()) {
+    if (bar->window() != window_ || !bar->isVisible()) continue;
+    for (QAction* a : bar->actions()) {
+      if (!a->menu() || !a->isVisible() || !a->isEnabled()) continue;
+      if (QKeySequence::mnemonic(a->text()) != chord) continue;
+      bar->setActiveAction(a);
+      return true;
+    }
+  }
+  return false;
 }
 
 void KeyHolder::stopHolding() {

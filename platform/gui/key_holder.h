@@ -50,6 +50,7 @@ class KeyHolder : public QObject {
 
  private:
   void release();
+  bool opensMenu(const QKeyEvent& key);
   void stopHolding();
 
   QPointer<QWidget> window_;

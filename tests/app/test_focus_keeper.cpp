@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -107,6 +109,29 @@ TEST_F(FocusKeeperTest, KeysOfBackToBackCommandsKeepTheirOrder) {
   EXPECT_EQ(other.text(), QStringLiteral("q"));
   QTest::keyClick(focus(), 'p');
   EXPECT_EQ(line_->text(), QStringLiteral("59 57 ok1abc jo70p"));
+}
+
+// A menu letter typed while a command runs opens its menu once the command
+// ends, and the letter typed after it chooses there, as if typed later: it
+// never lands in the line.
+TEST_F(FocusKeeperTest, AMenuLetterTypedMeanwhileOpensItsMenuAfterwards) {
+  auto* bar = new QMenuBar(&window_);
+  window_.layout()->setMenuBar(bar);
+  QMenu* soubor = bar->addMenu(QStringLiteral("&Soubor"));
+  bool konec = false;
+  QObject::connect(soubor->addAction(QStringLiteral("&Konec")), &QAction::triggered,
+                   [&konec] { konec = true; });
+  FocusKeeper keeper(&window_, sink_, line_);
+  {
+    FocusKeeper::Scope scope(keeper);
+    line_->hide();
+    QTest::keyClick(focus(), Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(focus(), Qt::Key_K);
+    line_->show();
+  }
+  EXPECT_TRUE(test::waitUntil([&konec] { return konec; }, 1000)) << "Alt+S, K chose nothing";
+  EXPECT_EQ(line_->text(), QStringLiteral("59 57 ok1abc"));
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 // A control the operator clicks while the command runs keeps the focus.

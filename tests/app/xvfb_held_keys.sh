@@ -80,11 +80,15 @@ xdotool key Return
 stored Bara JO70PO "typed during the re-index" 1200
 echo "ok: re-index"
 
-# Closed, the reminder's last run put 8 days back, started again.
+# Closed by Alt+S, K typed during a second re-index: the menu letter opens
+# its menu once the work ends, and K ends the program. Then the reminder's
+# last run put 8 days back, started again.
+keys alt+p
+keys Down Down Down Down Down Down Down Down Down Right Down
+xdotool key --clearmodifiers Return
 xdotool key --clearmodifiers alt+s
-sleep 0.5
 xdotool key k
-program_ends "still running 10 s after the end command"
+program_ends "Alt+S, K typed during the re-index did not end the program" 300
 REG=$XDG_CONFIG_HOME/NOVR/registry
 grep -aq '^S datumupdate=' "$REG" || fail "no datumupdate in the settings"
 sed -i "s/^S datumupdate=.*\r\?$/S datumupdate=$(date -d '-8 days' +%-d.%-m.%Y)\r/" "$REG"
