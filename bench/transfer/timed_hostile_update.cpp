@@ -41,27 +41,32 @@ namespace {
 std::string le16(uint32_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
 std::string le32(uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); }
 
+// Feeds size bytes of data to z and appends what comes out to out.
+void deflateInto(z_stream& z, const char* data, size_t size, int flush, std::string& out) {
+  char buf[1 << 16];
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+  z.avail_in = static_cast<uInt>(size);
+  do {
+    z.next_out = reinterpret_cast<Bytef*>(buf);
+    z.avail_out = sizeof buf;
+    deflate(&z, flush);
+    out.append(buf, sizeof buf - z.avail_out);
+  } while (z.avail_out == 0);
+}
+
 // Raw deflate of n zero bytes, made in chunks; with its CRC.
 std::string deflatedZeros(uint64_t n, uint32_t& crc) {
   z_stream z{};
   deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
   const std::string chunk(1 << 24, '\0');
   std::string out;
-  std::string buf(1 << 16, '\0');
   crc = 0;
   for (uint64_t left = n; left > 0 || z.avail_in > 0;) {
     const size_t take = static_cast<size_t>(std::min<uint64_t>(left, chunk.size()));
     crc = Crc32(crc, reinterpret_cast<const uint8_t*>(chunk.data()), take);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk.data()));
-    z.avail_in = static_cast<uInt>(take);
     left -= take;
     const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
-    do {
-      z.next_out = reinterpret_cast<Bytef*>(buf.data());
-      z.avail_out = static_cast<uInt>(buf.size());
-      deflate(&z, flush);
-      out.append(buf.data(), buf.size() - z.avail_out);
-    } while (z.avail_out == 0);
+    deflateInto(z, chunk.data(), take, flush, out);
     if (flush == Z_FINISH) break;
   }
   deflateEnd(&z);
@@ -74,7 +79,7 @@ std::string deflatedText(uint64_t n, uint32_t& crc) {
   deflateInit2(&z, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
   const char* words[] = {"OK1ABC", ";", "JO70GQ", "Praha", "\r\n", "Klínovec", "JN89", "Petr", "59", "OL7X"};
   uint32_t seed = 7;
-  std::string chunk, out, buf(1 << 16, '\0');
+  std::string chunk, out;
   crc = 0;
   for (uint64_t left = n; left > 0;) {
     chunk.clear();
@@ -86,15 +91,7 @@ std::string deflatedText(uint64_t n, uint32_t& crc) {
     chunk.resize(static_cast<size_t>(std::min<uint64_t>(left, chunk.size())));
     left -= chunk.size();
     crc = Crc32(crc, reinterpret_cast<const uint8_t*>(chunk.data()), chunk.size());
-    z.next_in = reinterpret_cast<Bytef*>(chunk.data());
-    z.avail_in = static_cast<uInt>(chunk.size());
-    const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
-    do {
-      z.next_out = reinterpret_cast<Bytef*>(buf.data());
-      z.avail_out = static_cast<uInt>(buf.size());
-      deflate(&z, flush);
-      out.append(buf.data(), buf.size() - z.avail_out);
-    } while (z.avail_out == 0);
+    deflateInto(z, chunk.data(), chunk.size(), left == 0 ? Z_FINISH : Z_NO_FLUSH, out);
   }
   deflateEnd(&z);
   return out;

@@ -31,15 +31,6 @@ std::string contentOf(const std::string& path) {
   return platform::readWholeFile(path).value_or("<none>");
 }
 
-bool eventually(const std::function<bool()>& condition, int ms) {
-  QDeadlineTimer deadline(ms);
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QThread::msleep(50);
-  }
-  return true;
-}
-
 // The built program, started offscreen; killed with SIGKILL when it ends.
 class Started : public test::StartedProgram {
  public:
@@ -80,7 +71,7 @@ TEST(CrashRecovery, AKillBeforeTheFirstCloseBringsBackTheOpenLog) {
                  QStringLiteral("59 57 jo70po 12:34 petr\n57 59 jn99jm 12:40 jana"));
     Started vektrano({q(log)}, first);
     ASSERT_TRUE(vektrano.waitFor("vektrano-test: typed", 2, kStartMs)) << vektrano.err();
-    ASSERT_TRUE(eventually([&] { return contentOf(log) == two; }, 10000))
+    ASSERT_TRUE(test::eventually([&] { return contentOf(log) == two; }, 10000))
         << contentOf(log) << vektrano.err();
     vektrano.kill();  // SIGKILL: no close ran
   }
@@ -92,7 +83,7 @@ TEST(CrashRecovery, AKillBeforeTheFirstCloseBringsBackTheOpenLog) {
   ASSERT_TRUE(vektrano.waitFor("vektrano-test: typed", 1, kStartMs)) << vektrano.err();
   // Number 3, its distance from the log's locator, in the same file.
   const std::string three = two + line(3, "12:50:00", "59", "Karel", "59", "JO60LJ");
-  EXPECT_TRUE(eventually([&] { return contentOf(log) == three; }, 10000))
+  EXPECT_TRUE(test::eventually([&] { return contentOf(log) == three; }, 10000))
       << contentOf(log) << vektrano.err();
   EXPECT_EQ(contentOf(home.file("zaloha.qvl")), three);
   EXPECT_EQ(vektrano.err().find("nepat"), std::string::npos) << vektrano.err();

@@ -124,15 +124,6 @@ class Started : public test::StartedProgram {
       : StartedProgram(q(program.string()), args, env) {}
 };
 
-bool eventually(const std::function<bool()>& condition, int ms) {
-  QDeadlineTimer deadline(ms);
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QThread::msleep(50);
-  }
-  return true;
-}
-
 // One installation into a DESTDIR for the whole suite; the runs of the
 // installed programs start from it.
 class InstalledPrograms : public ::testing::Test {
@@ -249,7 +240,7 @@ TEST_F(InstalledPrograms, VektranoFillsItsDataHomeStoresAContactAndKeepsTheUsers
     Started vektrano(bin / "vektrano", {q(log)}, env);
     ASSERT_TRUE(vektrano.waitForLine("vektrano-test: ready", kStartMs)) << vektrano.err();
     ASSERT_TRUE(vektrano.waitForLine("vektrano-test: typed", kStartMs)) << vektrano.err();
-    EXPECT_TRUE(eventually([&] { return contentOf(log) == title + contact; }, 10000))
+    EXPECT_TRUE(test::eventually([&] { return contentOf(log) == title + contact; }, 10000))
         << contentOf(log) << vektrano.err();
   }
 
@@ -288,7 +279,7 @@ TEST_F(InstalledPrograms, PalomirMakesItsInstalledEntryTheDefaultWithoutHidingIt
   const fs::path config = fs::path(user_.file("home")) / ".config";
   Started palomir(prefix() / "bin/palomir", {q(log)}, userEnvironment());
   if (!haveTool("xdg-mime")) GTEST_SKIP() << "xdg-utils not installed";
-  ASSERT_TRUE(eventually(
+  ASSERT_TRUE(test::eventually(
       [&] { return contentOf(config / "mimeapps.list").find("application/x-palomir=palomir.desktop") !=
                    std::string::npos; },
       kStartMs))

@@ -1,14 +1,27 @@
 #pragma once
-// A built program started by a test; killed with SIGKILL and reaped when the
-// test lets it go (or asks for it), so no test leaves one running.
+// Running the built programs from a test: a started program, killed with
+// SIGKILL and reaped when the test lets it go, and a wait on another process.
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QThread>
+#include <functional>
 #include <string>
 
 namespace vektrano::test {
+
+// Polls condition (a file another process writes, say) every 50 ms until it
+// holds or ms pass; no event loop runs meanwhile.
+inline bool eventually(const std::function<bool()>& condition, int ms) {
+  QDeadlineTimer deadline(ms);
+  while (!condition()) {
+    if (deadline.hasExpired()) return false;
+    QThread::msleep(50);
+  }
+  return true;
+}
 
 class StartedProgram {
  public:
