@@ -365,10 +365,7 @@ NacteniVysledek nactidataSoubor(LogDocument& log, const std::string& path,
   // it would show garbled and the next save would write the garble over it.
   const platform::DetectedText text = platform::detectTextEncoding(*bytes);
   if (text.encoding == platform::TextEncoding::Utf8Beyond) {
-    platform::showMessage("Deník " + platform::pathText(path) +
-                              " je zapsán v kódování UTF-8 a na řádku " + std::to_string(text.line) +
-                              " obsahuje znaky, které kód 1250 nemá.\r\n\r\n"
-                              "Deník nebyl otevřen, aby se tyto znaky neztratily.",
+    platform::showMessage(zpravaUtf8MimoKod1250(path, text.line, "Deník nebyl otevřen"),
                           platform::MessageKind::Warning);
     // The log of this name was not read: nothing may be written over it.
     if (log.SaveFileName == path) log.SaveFileName.clear();
@@ -440,6 +437,12 @@ bool jeZaloha(const std::string& path, const std::string& zaloha) {
   const fs::path ca = fs::weakly_canonical(fs::absolute(a, ea), ea);
   const fs::path cb = fs::weakly_canonical(fs::absolute(b, eb), eb);
   return !ea && !eb && ca == cb;
+}
+
+std::string zpravaUtf8MimoKod1250(const std::string& path, int line, const std::string& neprovedeno) {
+  return "Deník " + platform::pathText(path) + " je zapsán v kódování UTF-8 a na řádku " +
+         std::to_string(line) + " obsahuje znaky, které kód 1250 nemá.\r\n\r\n" + neprovedeno +
+         ", aby se tyto znaky neztratily.";
 }
 
 std::string zpravaZalohaNeniDenik(const std::string& zaloha, bool otevreni) {

@@ -103,6 +103,9 @@ bool jeZaloha(const std::string& path, const std::string& zaloha);
 // The refusal of the crash backup as the file of a log: to save it there
 // (New, Save) or to open it (Open).
 std::string zpravaZalohaNeniDenik(const std::string& zaloha, bool otevreni);
+// Why a log written in UTF-8 is not taken: the line of the first character
+// code page 1250 lacks; then what was not done (e.g. "Deník nebyl otevřen").
+std::string zpravaUtf8MimoKod1250(const std::string& path, int line, const std::string& neprovedeno);
 
 // Name of a safety copy: folder + "/zaloha_" + date and time with ".", " "
 // and ":" as "_" (no extension; the writer adds ".qvl").

@@ -125,10 +125,7 @@ bool CallSignImport::nactidata(const std::string& file, const std::string& chose
     // (read as cp1250 its call signs would go into the list garbled).
     platform::DetectedText text = platform::detectTextEncoding(*content);
     if (text.encoding == platform::TextEncoding::Utf8Beyond) {
-      platform::showMessage("Deník " + platform::pathText(file) +
-                                " je zapsán v kódování UTF-8 a na řádku " + std::to_string(text.line) +
-                                " obsahuje znaky, které kód 1250 nemá.\r\n\r\n"
-                                "Volačky z něj nebyly načteny, aby se tyto znaky neztratily.",
+      platform::showMessage(zpravaUtf8MimoKod1250(file, text.line, "Volačky z něj nebyly načteny"),
                             platform::MessageKind::Warning);
       return false;
     }
